@@ -1,0 +1,9 @@
+// Modbus/TCP master.
+#pragma once
+
+#include "platform/strings.h"
+
+class CTcpMaster {
+public:
+    CTcpMaster() = default;
+};
