@@ -43,8 +43,36 @@ public:
     // ---- model check and version commands (version_commands.cpp) ----
     bool ComGetConfig(CStringArray& arrArguments, bool bVersionOnly);
     bool IpGetConfig(CStringArray& arrArguments, bool bVersionOnly);
+    // Print the model line once both registers are read; true only when the
+    // catalogue accepts the model and hardware pair.
+    bool ComCheckModel(int nPort, int nBaud);
+    bool IpCheckModel(const CString& strIp);
+    bool ComReadSerialNumber(int nPort, int nBaud);
+    bool ComReadFirmwareVersion(int nPort, int nBaud);
+    bool IpReadFirmwareVersion(const CString& strIp);
+    bool ComReadHardwareVersion(int nPort, int nBaud);
+    bool IpReadHardwareVersion(const CString& strIp);
+    bool IpReadModuleTime(const CString& strIp);
 
     // ---- configuration read steps and commands (config_commands.cpp) ----
+    // Each step prints what it read and returns false at its first failed
+    // read, without a message of its own.
+    bool ComReadIpConfig(int nPort, int nBaud);
+    bool IpReadIpConfig(const CString& strIp);
+    bool ComReadModbusConfig(int nPort, int nBaud);
+    bool IpReadModbusConfig(const CString& strIp);
+    bool ComReadInputConfig(int nPort, int nBaud);
+    bool IpReadInputConfig(const CString& strIp);
+    bool ComReadInputValues(int nPort, int nBaud);
+    bool IpReadInputValues(const CString& strIp);
+    bool ComReadAnalogOutputConfig(int nPort, int nBaud);
+    bool IpReadAnalogOutputConfig(const CString& strIp);
+    bool ComReadAnalogOutputValues(int nPort, int nBaud);
+    bool IpReadAnalogOutputValues(const CString& strIp);
+    bool ComReadDigitalOutputConfig(int nPort, int nBaud);
+    bool IpReadDigitalOutputConfig(const CString& strIp);
+    bool ComReadDigitalOutputValues(int nPort, int nBaud);
+    bool IpReadDigitalOutputValues(const CString& strIp);
 
     // ---- port and address listing handlers (listing_commands.cpp) ----
     bool ComListPorts(int nMode);
@@ -53,6 +81,14 @@ public:
     // ---- IP configuration commands (ip_commands.cpp) ----
     bool ComSetIp(CStringArray& arrArguments);
     bool IpSetIp(CStringArray& arrArguments);
+    // Write the 13 IP registers, restart the module with the long wait and
+    // ping its new address; a failed step has printed its message.
+    bool ComWriteIpConfig(int nPort, int nBaud, const CString& strIp, const CString& strMask,
+                          const CString& strGateway);
+    bool IpWriteIpConfig(const CString& strExistingIp, const CString& strNewIp, const CString& strNewMask,
+                         const CString& strNewGateway);
+    // The model register alone, with its own messages and no model line.
+    bool IpCheckModelNumber(const CString& strIp);
 
     // ---- input, reboot, buzzer and clock commands (input_reboot_commands.cpp) ----
     bool ComSetInput(CStringArray& arrArguments);
@@ -62,6 +98,11 @@ public:
     bool ComSetBuzzer(CStringArray& arrArguments);
     bool IpSetBuzzer(CStringArray& arrArguments);
     bool IpSetTime(CStringArray& arrArguments);
+    // "\tRebooting Module", the reboot write and the wait dots (30 for the
+    // long wait, 15 otherwise).
+    bool ComRebootModule(int nPort, int nBaud, bool bLongWait);
+    bool IpRebootModule(const CString& strIp, bool bLongWait);
+    bool IpWriteModuleTime(const CString& strIp);
 
     // ---- Modbus address, baud rate and port option commands (modbus_commands.cpp) ----
     bool ComSetModbus(CStringArray& arrArguments);
@@ -72,6 +113,13 @@ public:
     bool IpSetBaud1(CStringArray& arrArguments);
     bool ComSet485Port0(CStringArray& arrArguments);
     bool IpSet485Port0(CStringArray& arrArguments);
+    bool ComWriteModbusAddress(int nPort, int nBaud, const CString& strAddress);
+    bool IpWriteModbusAddress(const CString& strIp, const CString& strAddress);
+    bool ComWriteBaudRate0(int nPort, int nBaud, int nNewBaud);
+    bool ComWriteBaudRate1(int nPort, int nBaud, int nNewBaud);
+    bool IpWriteBaudRate1(const CString& strIp, int nNewBaud);
+    bool ComWrite485PortOption(int nPort, int nBaud, const CString& strOption);
+    bool IpWrite485PortOption(const CString& strIp, const CString& strOption);
 
     // ---- members, in declared order ----
     CString m_strBaseKey;

@@ -1,0 +1,158 @@
+#include "modbus/rtu_master.h"
+
+#include <memory>
+
+#include "platform/clock.h"
+#include "platform/serial_port.h"
+#include "tool/constants.h"
+
+namespace {
+
+constexpr int kRequestLength = 8;
+constexpr int kReadReplyMax = 256;
+constexpr int kWriteReplyMax = 511;
+constexpr int kReplyBufferSize = 512;
+constexpr int kInputQueueBytes = 32768;
+constexpr int kOutputQueueBytes = 9216;
+constexpr int kPauseAfterFailedRead = 10;
+
+// A read waits for the whole reply (160 ms gap ends it); a write returns
+// what is queued, or waits up to 3 s for the first byte.
+constexpr SerialTimeouts kReadTimeouts = {160, 20, 360, 20, 200};
+constexpr SerialTimeouts kWriteTimeouts = {kSerialMaxTimeout, kSerialMaxTimeout, 3000, 100, 0};
+
+}  // namespace
+
+CRtuMaster::CRtuMaster()
+    : m_nValue(0), m_anValues(), m_nBaudRate(0), m_nParity(0), m_nReplyDelay(0), m_nUnit(0), m_nFunction(0),
+      m_nStartAddress(0), m_nCount(0)
+{
+}
+
+CRtuMaster::~CRtuMaster() = default;
+
+void CRtuMaster::Configure(int nPort, int nBaud, int nParity, int nUnit, int nFunction, int nFirstRegister, int nCount,
+                           int nReplyDelay)
+{
+    m_strPort.Format(kComPortPathFormat, nPort);
+    m_nBaudRate = nBaud;
+    m_nParity = nParity;
+    m_nUnit = nUnit;
+    m_nFunction = nFunction;
+    m_nStartAddress = nFirstRegister - 1;
+    m_nCount = nCount;
+    m_nReplyDelay = nReplyDelay;
+    m_nValue = 0;
+}
+
+bool CRtuMaster::RunReadTransaction()
+{
+    return RunTransaction(false, 0);
+}
+
+bool CRtuMaster::RunWriteTransaction(int nValue)
+{
+    return RunTransaction(true, nValue);
+}
+
+bool CRtuMaster::RunTransaction(bool bWrite, int nValue)
+{
+    std::unique_ptr<CSerialPort> port = CreateSerialPort();
+    if (!port || !port->Open(m_strPort))
+        return false;
+    // From here every way out closes the port (the object's destructor).
+    if (!bWrite && !port->SetQueueSizes(kInputQueueBytes, kOutputQueueBytes))
+        return false;
+    if (!port->SetLineSettings(m_nBaudRate, m_nParity & 0xFF))
+        return false;
+    if (!port->SetTimeouts(bWrite ? kWriteTimeouts : kReadTimeouts))
+        return false;
+    if (bWrite)
+        port->Purge();
+
+    const int nWord = bWrite ? nValue : m_nCount;
+    BYTE request[kRequestLength] = {
+        static_cast<BYTE>(m_nUnit & 0xFF),
+        static_cast<BYTE>(m_nFunction & 0xFF),
+        static_cast<BYTE>((m_nStartAddress >> 8) & 0xFF),
+        static_cast<BYTE>(m_nStartAddress & 0xFF),
+        static_cast<BYTE>((nWord >> 8) & 0xFF),
+        static_cast<BYTE>(nWord & 0xFF),
+        0,
+        0,
+    };
+    const WORD wCrc = CalcCrc16(0xFFFF, request, kRequestLength);
+    request[6] = static_cast<BYTE>(wCrc & 0xFF);
+    request[7] = static_cast<BYTE>(wCrc >> 8);
+
+    int nWritten = 0;
+    if (!port->Write(request, kRequestLength, nWritten))
+        return false;
+    // The module needs its turn-around time whatever the write reported.
+    Sleep(m_nReplyDelay);
+    if (nWritten == 0)
+        return false;
+
+    BYTE reply[kReplyBufferSize] = {};
+    int nRead = 0;
+    if (!port->Read(reply, bWrite ? kWriteReplyMax : kReadReplyMax, nRead))
+        return false;
+    if (nRead < 3 || nRead > kReplyBufferSize)
+        return false;
+    const WORD wReplyCrc = static_cast<WORD>(reply[nRead - 2] + 256 * reply[nRead - 1]);
+    if (CalcCrc16(0xFFFF, reply, nRead) != wReplyCrc)
+        return false;
+    if (reply[1] & 0x80)
+        return false;
+
+    // Unit, function and byte count are not checked: the values follow the
+    // three header bytes up to the CRC.
+    int nSlot = 0;
+    for (int i = 3; i < nRead - 2 && nSlot < kValueSlots; i += 2)
+        m_anValues[nSlot++] = reply[i] * 256 + reply[i + 1];
+    port->Close();
+    return true;
+}
+
+bool CRtuMaster::ReadWithRetries(int nTries)
+{
+    for (int nTry = 0; nTry < nTries; ++nTry) {
+        if (RunReadTransaction())
+            return true;
+        Sleep(kPauseAfterFailedRead);
+    }
+    return false;
+}
+
+bool CRtuMaster::WriteWithRetries(int nValue, int nTries)
+{
+    for (int nTry = 0; nTry < nTries; ++nTry) {
+        if (RunWriteTransaction(nValue))
+            return true;
+    }
+    return false;
+}
+
+bool CRtuMaster::GetValue(int nRegister)
+{
+    const long long k = static_cast<long long>(nRegister) - m_nStartAddress;
+    if (k < 1 || k > kValueSlots)
+        return false;
+    m_nValue = m_anValues[k - 1];
+    return true;
+}
+
+WORD CRtuMaster::CalcCrc16(WORD wInit, const BYTE* pFrame, int nFrameLength)
+{
+    WORD wCrc = wInit;
+    for (int i = 0; i < nFrameLength - 2; ++i) {
+        wCrc ^= pFrame[i];
+        for (int nBit = 0; nBit < 8; ++nBit) {
+            if (wCrc & 1)
+                wCrc = static_cast<WORD>((wCrc >> 1) ^ 0xA001);
+            else
+                wCrc = static_cast<WORD>(wCrc >> 1);
+        }
+    }
+    return wCrc;
+}

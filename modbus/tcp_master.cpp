@@ -1,0 +1,235 @@
+#include "modbus/tcp_master.h"
+
+#include "platform/socket_address.h"
+#include "platform/socket_errors.h"
+
+namespace {
+
+constexpr int kRequestLength = 12;
+constexpr int kReplyBufferSize = 4096;
+constexpr int kMinReplyLength = 9;
+constexpr int kWaitMs = 3000;
+
+// The first register's address on the wire: the 16-bit sum of start and
+// offset.
+int WireAddress(int nStartAddress, int nAddressOffset)
+{
+    return static_cast<int>((static_cast<unsigned>(nStartAddress) + static_cast<unsigned>(nAddressOffset)) & 0xFFFF);
+}
+
+// The 12-byte request: transaction and protocol identifiers 0, length 6,
+// unit, function, address and the quantity (read) or value (write).
+void BuildRequest(std::uint8_t* pRequest, int nUnit, int nFunction, int nAddress, int nWord)
+{
+    pRequest[0] = 0;
+    pRequest[1] = 0;
+    pRequest[2] = 0;
+    pRequest[3] = 0;
+    pRequest[4] = 0;
+    pRequest[5] = 6;
+    pRequest[6] = static_cast<std::uint8_t>(nUnit & 0xFF);
+    pRequest[7] = static_cast<std::uint8_t>(nFunction & 0xFF);
+    pRequest[8] = static_cast<std::uint8_t>((nAddress >> 8) & 0xFF);
+    pRequest[9] = static_cast<std::uint8_t>(nAddress & 0xFF);
+    pRequest[10] = static_cast<std::uint8_t>((nWord >> 8) & 0xFF);
+    pRequest[11] = static_cast<std::uint8_t>(nWord & 0xFF);
+}
+
+// Waits for the socket to become writable, then sends the request; 0 or the
+// status of the step that failed.
+int SendRequest(CTcpClient& client, SocketHandle sock, const std::uint8_t* pRequest)
+{
+    int nError = 0;
+    const int nReady = client.WaitWritable(sock, kWaitMs, nError);
+    if (nReady < 0)
+        return nError;
+    if (nReady == 0)
+        return kWsaeNotSock;
+    const int nSent = client.Send(sock, pRequest, kRequestLength, nError);
+    if (nSent < 0)
+        return nError;
+    if (nSent < kRequestLength)
+        return kWsaeConnAborted;
+    return kNetSuccess;
+}
+
+}  // namespace
+
+CTcpMaster::CTcpMaster()
+    : m_nValue(0), m_anValues(), m_nUnit(0), m_nFunction(0), m_nStartAddress(0), m_nCount(0), m_nAddressOffset(0),
+      m_nLastError(0)
+{
+}
+
+CTcpMaster::~CTcpMaster() = default;
+
+void CTcpMaster::Configure(const CString& strAddress, int nUnit, int nFunction, int nFirstRegister, int nCount,
+                           int nAddressOffset)
+{
+    m_nLastError = 0;
+    m_strAddress = strAddress;
+    m_nStartAddress = nFirstRegister - 1;
+    m_nCount = nCount;
+    m_nAddressOffset = nAddressOffset;
+    m_nUnit = nUnit;
+    m_nFunction = nFunction;
+    m_nValue = 0;
+    ClearValues();
+}
+
+void CTcpMaster::ClearValues()
+{
+    for (int& nSlot : m_anValues)
+        nSlot = 0;
+}
+
+bool CTcpMaster::RunReadTransaction()
+{
+    CTcpClient& client = GetTcpClient();
+    SocketHandle sock = kInvalidSocket;
+    std::uint8_t request[kRequestLength];
+    BuildRequest(request, m_nUnit, m_nFunction, WireAddress(m_nStartAddress, m_nAddressOffset), m_nCount);
+
+    // No host-name look-up here: a refused text connects to kInaddrNone.
+    int nStatus = client.CreateSocket(sock);
+    if (nStatus == kNetSuccess)
+        nStatus = client.Connect(sock, InetAddr(m_strAddress), kModbusPort);
+    if (nStatus == kNetSuccess)
+        nStatus = SendRequest(client, sock, request);
+
+    std::uint8_t reply[kReplyBufferSize];
+    int nRead = 0;
+    if (nStatus == kNetSuccess) {
+        int nError = 0;
+        const int nReady = client.WaitReadable(sock, kWaitMs, nError);
+        if (nReady < 0)
+            nStatus = nError;
+        else if (nReady == 0)
+            nStatus = kWsaeNotSock;
+    }
+    if (nStatus == kNetSuccess) {
+        int nError = 0;
+        nRead = client.Receive(sock, reply, kReplyBufferSize, nError);
+        if (nRead < 0)
+            nStatus = nError;
+        else if (nRead > kReplyBufferSize)
+            nStatus = kWsaeConnRefused;
+    }
+    if (nStatus == kNetSuccess) {
+        if (nRead < kMinReplyLength || reply[0] != 0 || reply[1] != 0 || reply[2] != 0 || reply[3] != 0 ||
+            reply[4] != 0)
+            nStatus = kWsaeConnRefused;
+        else if (reply[7] & 0x80)
+            nStatus = kWsaeConnAborted;
+        else if (reply[7] != m_nFunction)
+            nStatus = kWsaeConnRefused;
+    }
+    if (nStatus == kNetSuccess) {
+        // Decode the values whose two bytes arrived, up to the byte count.
+        const int nByteCount = reply[8];
+        int nSlot = 0;
+        for (int k = 0; k < nByteCount && 10 + k < nRead && nSlot < kValueSlots; k += 2)
+            m_anValues[nSlot++] = reply[9 + k] * 256 + reply[10 + k];
+    }
+
+    m_nLastError = nStatus;
+    if (sock != kInvalidSocket)
+        CloseSocket(sock);
+    return nStatus == kNetSuccess;
+}
+
+bool CTcpMaster::RunWriteTransaction(int nValue, bool bReadReply)
+{
+    CTcpClient& client = GetTcpClient();
+    SocketHandle sock = kInvalidSocket;
+    std::uint8_t request[kRequestLength];
+    BuildRequest(request, m_nUnit, m_nFunction, WireAddress(m_nStartAddress, m_nAddressOffset), nValue);
+
+    int nStatus = ConnectTcp(sock, m_strAddress, kModbusPort);
+    if (nStatus == kNetSuccess)
+        nStatus = SendRequest(client, sock, request);
+    if (nStatus == kNetSuccess) {
+        int nError = 0;
+        if (client.WaitReadable(sock, kWaitMs, nError) <= 0)
+            nStatus = kWsaeConnRefused;
+    }
+    if (nStatus == kNetSuccess && bReadReply) {
+        std::uint8_t reply[kReplyBufferSize];
+        int nError = 0;
+        const int nRead = client.Receive(sock, reply, kReplyBufferSize, nError);
+        if (nRead == 0)
+            nStatus = kWsaeConnReset;
+        else if (nRead < 0)
+            nStatus = nError;
+        else if (nRead < kMinReplyLength || nRead > kReplyBufferSize)
+            nStatus = kWsaeConnReset;
+        else if (reply[7] & 0x80)
+            nStatus = kWsaeConnAborted;
+    }
+
+    m_nLastError = nStatus;
+    if (sock != kInvalidSocket)
+        CloseSocket(sock);
+    return nStatus == kNetSuccess;
+}
+
+bool CTcpMaster::ReadWithRetries(int nTries)
+{
+    for (int nTry = 0; nTry < nTries; ++nTry) {
+        if (RunReadTransaction())
+            return true;
+    }
+    return false;
+}
+
+bool CTcpMaster::WriteWithRetries(int nValue, int nTries)
+{
+    if (nTries == 0) {
+        // A write whose reply nobody reads: its outcome does not matter.
+        RunWriteTransaction(nValue, false);
+        return true;
+    }
+    for (int nTry = 0; nTry < nTries; ++nTry) {
+        if (RunWriteTransaction(nValue, true))
+            return true;
+    }
+    return false;
+}
+
+bool CTcpMaster::GetValue(int nRegister)
+{
+    const long long k = static_cast<long long>(nRegister) - m_nStartAddress;
+    if (k < 1 || k > kValueSlots)
+        return false;
+    m_nValue = m_anValues[k - 1];
+    return true;
+}
+
+int ConnectTcp(SocketHandle& sock, const CString& strHost, int nPort)
+{
+    CTcpClient& client = GetTcpClient();
+    unsigned int nAddress = InetAddr(strHost);
+    if (nAddress == kInaddrNone) {
+        CString strFound;
+        const int nError = LookUpHostIpv4(strHost, strFound);
+        if (nError != kNetSuccess)
+            return nError;
+        // A look-up without an entry is a name without an address.
+        if (strFound.IsEmpty())
+            return kWsaNoData;
+        nAddress = InetAddr(strFound);
+    }
+    const int nError = client.CreateSocket(sock);
+    if (nError != kNetSuccess)
+        return nError;
+    return client.Connect(sock, nAddress, nPort);
+}
+
+int CloseSocket(SocketHandle& sock)
+{
+    const int nError = GetTcpClient().Close(sock);
+    if (nError != kNetSuccess)
+        return nError;
+    sock = kInvalidSocket;
+    return kNetSuccess;
+}

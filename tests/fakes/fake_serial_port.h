@@ -1,0 +1,144 @@
+// A serial port that replays scripted replies and records what the master
+// did with it, for unit tests and fuzz targets. Install it with
+// CFakeSerialLine::Install(); every port object the master creates then
+// talks to the same line.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/serial_port.h"
+
+struct CFakeSerialLine {
+    // What the next transactions meet.
+    bool bOpenFails = false;
+    bool bQueueSizesFail = false;
+    bool bLineSettingsFail = false;
+    bool bTimeoutsFail = false;
+    bool bWriteFails = false;
+    int nWriteCount = -1;  // bytes the write reports; -1: all of them
+    bool bReadFails = false;
+    std::deque<std::vector<std::uint8_t>> replies;  // one per read; none left: silence
+
+    // What the master did, in order ("open", "queues 32768 9216", "line 19200 0",
+    // "timeouts", "purge", "write", "read 256", "close").
+    std::vector<std::string> events;
+    std::vector<std::string> openedPaths;
+    std::vector<std::vector<std::uint8_t>> requests;
+    std::vector<SerialTimeouts> timeouts;
+    int nOpenPorts = 0;
+
+    void Install();
+    static void Uninstall() { SetSerialPortFactory(nullptr); }
+
+    int CountEvents(const std::string& strPrefix) const
+    {
+        int n = 0;
+        for (const std::string& e : events)
+            n += e.compare(0, strPrefix.size(), strPrefix) == 0 ? 1 : 0;
+        return n;
+    }
+};
+
+class CFakeSerialPort : public CSerialPort {
+public:
+    explicit CFakeSerialPort(CFakeSerialLine& line) : m_line(line) {}
+    ~CFakeSerialPort() override { Close(); }
+
+    bool Open(const CString& strPortPath, bool bReadOnly) override
+    {
+        m_line.events.push_back(bReadOnly ? "open-read" : "open");
+        m_line.openedPaths.push_back(strPortPath.GetString());
+        if (m_line.bOpenFails)
+            return false;
+        m_bOpen = true;
+        ++m_line.nOpenPorts;
+        return true;
+    }
+
+    bool SetQueueSizes(int nInputBytes, int nOutputBytes) override
+    {
+        m_line.events.push_back("queues " + std::to_string(nInputBytes) + " " + std::to_string(nOutputBytes));
+        return m_bOpen && !m_line.bQueueSizesFail;
+    }
+
+    bool SetLineSettings(int nBaudRate, int nParity) override
+    {
+        m_line.events.push_back("line " + std::to_string(nBaudRate) + " " + std::to_string(nParity));
+        return m_bOpen && !m_line.bLineSettingsFail;
+    }
+
+    bool SetTimeouts(const SerialTimeouts& timeouts) override
+    {
+        m_line.events.push_back("timeouts");
+        m_line.timeouts.push_back(timeouts);
+        return m_bOpen && !m_line.bTimeoutsFail;
+    }
+
+    bool Purge() override
+    {
+        m_line.events.push_back("purge");
+        return m_bOpen;
+    }
+
+    bool Write(const std::uint8_t* pData, int nLength, int& nWritten) override
+    {
+        m_line.events.push_back("write");
+        m_line.requests.emplace_back(pData, pData + nLength);
+        nWritten = m_line.nWriteCount < 0 ? nLength : m_line.nWriteCount;
+        return m_bOpen && !m_line.bWriteFails;
+    }
+
+    bool Read(std::uint8_t* pBuffer, int nMaxBytes, int& nRead) override
+    {
+        m_line.events.push_back("read " + std::to_string(nMaxBytes));
+        nRead = 0;
+        if (!m_bOpen || m_line.bReadFails)
+            return false;
+        if (m_line.replies.empty())
+            return true;
+        std::vector<std::uint8_t> reply = std::move(m_line.replies.front());
+        m_line.replies.pop_front();
+        for (std::uint8_t b : reply) {
+            if (nRead >= nMaxBytes)
+                break;
+            pBuffer[nRead++] = b;
+        }
+        return true;
+    }
+
+    void Close() override
+    {
+        if (!m_bOpen)
+            return;
+        m_bOpen = false;
+        --m_line.nOpenPorts;
+        m_line.events.push_back("close");
+    }
+
+private:
+    CFakeSerialLine& m_line;
+    bool m_bOpen = false;
+};
+
+inline void CFakeSerialLine::Install()
+{
+    SetSerialPortFactory([this]() { return std::unique_ptr<CSerialPort>(new CFakeSerialPort(*this)); });
+}
+
+// CRC-16/MODBUS of a frame body, appended low byte first.
+inline std::vector<std::uint8_t> WithModbusCrc(std::vector<std::uint8_t> frame)
+{
+    std::uint16_t wCrc = 0xFFFF;
+    for (std::uint8_t b : frame) {
+        wCrc ^= b;
+        for (int i = 0; i < 8; ++i)
+            wCrc = (wCrc & 1) ? static_cast<std::uint16_t>((wCrc >> 1) ^ 0xA001) : static_cast<std::uint16_t>(wCrc >> 1);
+    }
+    frame.push_back(static_cast<std::uint8_t>(wCrc & 0xFF));
+    frame.push_back(static_cast<std::uint8_t>(wCrc >> 8));
+    return frame;
+}
