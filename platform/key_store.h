@@ -9,7 +9,8 @@
 // On Linux the store is a tree in memory, private to the run, under the one
 // root kStoreLocalMachine. The device keys below "SYSTEM" (the serial ports
 // the system knows, see platform/posix/device_keys.h) are added the first
-// time anything below "SYSTEM" is opened, created or deleted.
+// time anything below "SYSTEM" is opened, created or deleted, or the root's
+// subkeys are listed or counted.
 //
 // Every operation returns 0 on success and a non-zero status otherwise.
 #pragma once

@@ -5,6 +5,7 @@
 #include "tool/catalogue.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "tool/constants.h"
 #include "tool/store_functions.h"
@@ -14,13 +15,13 @@ int SplitList(const CString& strText, const CString& strDelimiters, CStringArray
 {
     int nPosition = 0;
     for (;;) {
-        CString strPiece = strText.Tokenize(strDelimiters, nPosition);
+        CString strField = strText.Tokenize(strDelimiters, nPosition);
         if (nPosition < 0)
             break;
-        strPiece.Trim();
-        if (strPiece.IsEmpty())
+        strField.Trim();
+        if (strField.IsEmpty())
             break;
-        arrList.Add(strPiece);
+        arrList.Add(strField);
     }
     return arrList.GetSize();
 }

@@ -1,14 +1,14 @@
-// Cutting lists and table rows into fields.
+// Cutting lists and table rows into fields, and reading catalogue rows back.
 #pragma once
 
 #include <functional>
 
 #include "platform/strings.h"
 
-// Appends the pieces of strText, cut at any character of strDelimiters and
+// Appends the fields of strText, cut at any character of strDelimiters and
 // trimmed of white space, to arrList (which is not cleared). A run of
-// delimiters counts as one; delimiters at either end give no piece. Stops at
-// the first piece that is empty after trimming. Returns the list's size.
+// delimiters counts as one; delimiters at either end give no field. Stops at
+// the first field that is empty after trimming. Returns the list's size.
 int SplitList(const CString& strText, const CString& strDelimiters, CStringArray& arrList);
 
 // The text of a catalogue value, or an empty text when the key or the value

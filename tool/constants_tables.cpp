@@ -5,7 +5,7 @@
 namespace {
 
 // The rows of a family differ only in their number n (1 to nCount), so they
-// are made once at start-up from their fixed pieces. A BACnet object row is
+// are made once at start-up from their fixed texts. A BACnet object row is
 // key prefix, n, type field, n, default and description start, n, " Value".
 struct BacnetFamily {
     const char* pszKeyPrefix;

@@ -41,12 +41,9 @@ bool CToolContext::PrintUsage()
     ConsoleWriteLine();
     ConsoleWriteLine(kUsageSyntaxPrefix + m_strToolName + kUsageSyntaxSuffix);
     ConsoleWriteLine();
-
-    CStringArray arrRows;
-    ListMachineSubkeys(m_strHelpsSyntKey, arrRows);
-    CString strRowKey;
-    for (int i = 0; i < arrRows.GetSize(); ++i)
-        PrintCommandLine(JoinKeyPath(strRowKey, m_strHelpsSyntKey, arrRows.GetAt(i)));
+    ForEachCatalogueRow(m_strHelpsSyntKey, [](const CString& strRowKey, const CString&) {
+        PrintCommandLine(strRowKey);
+    });
     ConsoleWriteLine();
 
     PrintCommandList(kGroupCom, false);
@@ -71,19 +68,16 @@ bool CToolContext::PrintCommandList(const CString& strGroup, bool bWithDescripti
     CString strKey;
     if (!SelectGroupKey(*this, strGroup, strKey))
         return false;
+    // A group without rows shows neither its heading nor its closing line.
     if (CountMachineSubkeys(strKey) == 0)
         return true;
 
     ConsoleWriteLine(strGroup.CompareNoCase(kGroupCom) == 0 ? kHeadingSerialCommands : kHeadingIpCommands);
-    CStringArray arrRows;
-    ListMachineSubkeys(strKey, arrRows);
-    CString strRowKey;
-    for (int i = 0; i < arrRows.GetSize(); ++i) {
-        JoinKeyPath(strRowKey, strKey, arrRows.GetAt(i));
+    ForEachCatalogueRow(strKey, [bWithDescriptions](const CString& strRowKey, const CString&) {
         PrintCommandLine(strRowKey);
         if (bWithDescriptions)
             ConsoleWriteLine(kDescriptionIndent + ReadCatalogueValue(strRowKey, kValueDescription));
-    }
+    });
     ConsoleWriteLine();
     return true;
 }
@@ -91,20 +85,12 @@ bool CToolContext::PrintCommandList(const CString& strGroup, bool bWithDescripti
 bool CToolContext::PrintOptions()
 {
     ConsoleWriteLine(kHeadingOptions);
-    CStringArray arrOptions;
-    ListMachineSubkeys(m_strHelpsOptsKey, arrOptions);
-    CString strOptionKey;
-    for (int i = 0; i < arrOptions.GetSize(); ++i) {
-        JoinKeyPath(strOptionKey, m_strHelpsOptsKey, arrOptions.GetAt(i));
+    ForEachCatalogueRow(m_strHelpsOptsKey, [](const CString& strOptionKey, const CString&) {
         ConsoleWriteLine(kOptionOpen + ReadCatalogueValue(strOptionKey, kValueOption) + kOptionClose);
-        CStringArray arrDescriptions;
-        ListMachineSubkeys(strOptionKey, arrDescriptions);
-        CString strDescriptionKey;
-        for (int j = 0; j < arrDescriptions.GetSize(); ++j) {
-            JoinKeyPath(strDescriptionKey, strOptionKey, arrDescriptions.GetAt(j));
+        ForEachCatalogueRow(strOptionKey, [](const CString& strDescriptionKey, const CString&) {
             ConsoleWriteLine(kDescriptionIndent + ReadCatalogueValue(strDescriptionKey, kValueDescription));
-        }
-    }
+        });
+    });
     ConsoleWriteLine();
     return true;
 }
@@ -115,15 +101,11 @@ bool CToolContext::PrintExamples(const CString& strGroup)
     if (!SelectGroupKey(*this, strGroup, strKey))
         return false;
     ConsoleWriteLine(kHeadingExamples);
-    CStringArray arrRows;
-    ListMachineSubkeys(strKey, arrRows);
-    CString strRowKey;
-    for (int i = 0; i < arrRows.GetSize(); ++i) {
-        JoinKeyPath(strRowKey, strKey, arrRows.GetAt(i));
+    ForEachCatalogueRow(strKey, [](const CString& strRowKey, const CString&) {
         CString strExample = ReadCatalogueValue(strRowKey, kValueExample);
         if (!strExample.IsEmpty())
             ConsoleWriteLine(kRowIndent + ReadCatalogueValue(strRowKey, kValueCommand) + kWordSeparator + strExample);
-    }
+    });
     ConsoleWriteLine();
     return true;
 }

@@ -10,7 +10,9 @@
 //
 // The key store calls PopulateDeviceKeys once per run (and again after
 // ResetKeyStore), the first time anything below "SYSTEM" is opened, created
-// or deleted, before it carries out that operation. The function adds the
+// or deleted, or the root's subkeys are listed or counted, before it carries
+// out that operation. SetDeviceKeysEnabled(false) (platform/key_store.h)
+// keeps it from being called. The function adds the
 // keys through the writer, which works on the store directly (no handles,
 // no recursion into the lazy population).
 #pragma once

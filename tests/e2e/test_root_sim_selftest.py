@@ -207,6 +207,24 @@ def _set_raw_speed(fd, speed):
     fcntl.ioctl(fd, 0x402C542B, bytes(buf))  # TCSETS2
 
 
+class NetnsSelfTest(unittest.TestCase):
+    def test_module_served_inside_a_namespace(self):
+        net = sim.NetnsRig()
+        self.addCleanup(net.close)
+        inner, other = net.add_namespace(), net.add_namespace()
+        net.link(None, "10.231.0.1/24", inner, "10.231.0.2/24")
+        net.link(inner, "10.232.0.1/24", other, "10.232.0.2/24")
+        server = sim.TcpServer(sim.Module({8: 44}), "0.0.0.0", netns=inner).start()
+        self.addCleanup(server.stop)
+        self.assertEqual(mbpoll("-m", "tcp", "-r", 8, "10.231.0.2"), (0, {8: 44}))
+        self.assertEqual(mbpoll("-m", "tcp", "-r", 8, "10.232.0.1",
+                                prefix=net.command(other, [])), (0, {8: 44}))
+        names = list(net.namespaces)
+        net.close()
+        listed = subprocess.run(["ip", "netns", "list"], stdout=subprocess.PIPE).stdout.decode()
+        self.assertFalse([n for n in names if n in listed])
+
+
 class CommandLineSelfTest(unittest.TestCase):
     def test_serves_tcp_and_rtu_link(self):
         address = sim.free_loopback_address()

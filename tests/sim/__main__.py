@@ -27,6 +27,9 @@ def _parse(argv):
     parser.add_argument("--rtu", action="append", nargs="?", const="", default=[],
                         metavar="LINK", help="serve Modbus/RTU on a new pty; with LINK, "
                         "also make LINK a symbolic link to it")
+    parser.add_argument("--namespace", action="store_true",
+                        help="make the --rtu links inside a private mount namespace of their "
+                        "own (root); programs reach them through nsenter")
     parser.add_argument("--discovery", action="append", default=[], metavar="ADDR",
                         help="answer discovery requests on UDP port 1234 at ADDR")
     parser.add_argument("--set", action="append", default=[], type=_register_setting,
@@ -66,25 +69,34 @@ def main(argv=None):
     module = Module(dict(args.set), reboot_seconds=args.reboot_seconds, name="cli")
     _printing_module(module, args.quiet)
     servers, links = [], []
+    namespace = None
     try:
+        if args.namespace:
+            from .mountns import MountNamespace
+            namespace = MountNamespace()
+            print("Mount namespace: run programs with  nsenter -t %d -m PROGRAM ..."
+                  % namespace.pid, flush=True)
         for spec in args.tcp:
             address, _, port = spec.partition(":")
             server = TcpServer(module, address, int(port) if port else MODBUS_PORT).start()
             servers.append(server)
             print("Modbus/TCP on %s:%d" % (server.address, server.port), flush=True)
         for link in args.rtu:
-            server = RtuServer(module).start()
+            if namespace:
+                master, slave = namespace.open_pty()
+                server = RtuServer(module, master, slave).start()
+            else:
+                server = RtuServer(module).start()
             servers.append(server)
-            if link:
+            if namespace and link:
+                namespace.symlink(server.path, link)
+            elif link:
                 if os.path.lexists(link):
                     raise SystemExit("%s exists already; not replacing it" % link)
                 os.symlink(server.path, link)
                 links.append(link)
-                print("Modbus/RTU on %s -> %s at %d baud" % (link, server.path, module.baud_rate),
-                      flush=True)
-            else:
-                print("Modbus/RTU on %s at %d baud" % (server.path, module.baud_rate),
-                      flush=True)
+            shown = "%s -> %s" % (link, server.path) if link else server.path
+            print("Modbus/RTU on %s at %d baud" % (shown, module.baud_rate), flush=True)
         for address in args.discovery:
             try:
                 from .discovery import DiscoveryResponder
@@ -104,6 +116,8 @@ def main(argv=None):
             server.stop()
         for link in links:
             os.unlink(link)
+        if namespace:
+            namespace.close()
         module.close()
 
 

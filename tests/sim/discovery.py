@@ -12,6 +12,7 @@ sender.
 Run it inside a network namespace with netns.call_in_netns(ns, DiscoveryResponder, ...)
 so that its sockets belong there; it serves from its own thread.
 """
+import select
 import socket
 import threading
 import time
@@ -102,24 +103,32 @@ class DiscoveryResponder:
         return [SimModule(self.address, make_reply(self.MODEL, modbus_address or 0))]
 
     def _serve(self):
-        self._listen.settimeout(0.2)
+        # A broadcast request reaches the socket on 0.0.0.0; one sent straight
+        # to a module's address reaches that address's own socket.
+        sockets = list(set([self._listen] + list(self._senders.values())))
         while not self._stopping:
             try:
-                data, sender = self._listen.recvfrom(2048)
-            except socket.timeout:
-                continue
-            except OSError:
+                ready, _, _ = select.select(sockets, [], [], 0.2)
+            except (OSError, ValueError):
                 return
-            if sender[0] in self._senders:
-                continue  # one of our own answers
-            with self._lock:
-                self._log.append((data, sender, time.monotonic()))
-            if self.answer_only_request and data != REQUEST:
-                continue
-            for answer in self._current_answers():
-                if answer.delay:
-                    time.sleep(answer.delay)
-                self._senders[answer.source].sendto(answer.data, sender)
+            for sock in ready:
+                try:
+                    data, sender = sock.recvfrom(2048)
+                except OSError:
+                    return
+                self._handle(data, sender)
+
+    def _handle(self, data, sender):
+        if sender[0] in self._senders:
+            return  # one of our own answers
+        with self._lock:
+            self._log.append((data, sender, time.monotonic()))
+        if self.answer_only_request and data != REQUEST:
+            return
+        for answer in self._current_answers():
+            if answer.delay:
+                time.sleep(answer.delay)
+            self._senders[answer.source].sendto(answer.data, sender)
 
     def requests(self):
         """(payload, (address, port), monotonic time) of every datagram

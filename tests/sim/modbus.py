@@ -39,7 +39,8 @@ class Answer:
     first) or None for silence, the fault that shaped it, and the effect to
     run once the reply is out."""
 
-    def __init__(self, request, pdu, fault, effect):
+    def __init__(self, module, request, pdu, fault, effect):
+        self.module = module
         self.request = request
         self.pdu = pdu
         self.fault = fault
@@ -52,8 +53,8 @@ class Answer:
         return self.fault is not None and self.fault.kind in kinds
 
     def finish(self, sent):
-        """Logs what was sent and applies the write's effect (which happens
-        whether or not the reply reached the master)."""
+        """Logs the reply and applies the write's effect (the module acts on
+        a write it received whether or not its reply reaches the master)."""
         self.request.reply = bytes(sent)
         if self.effect:
             self.effect()
@@ -68,27 +69,29 @@ def answer(module, link, raw, unit, function, address, word, speed=None):
     module.record(request)
     if module.rebooting:
         request.dropped = "rebooting"
-        return Answer(request, None, None, None)
+        return Answer(module, request, None, None, None)
     fault = module.take_fault(link, function, address + 1, word)
     kind = fault.kind if fault else None
     if kind in ("silence", "close"):
         request.dropped = "fault"
-        return Answer(request, None, fault, None)
+        return Answer(module, request, None, fault, None)
     if kind == "exception":
-        return Answer(request, bytes([(function | 0x80) & 0xFF, fault.params["code"]]), fault, None)
+        return Answer(module, request, bytes([(function | 0x80) & 0xFF, fault.params["code"]]), fault, None)
     pdu, effect = module.handle_pdu(function, address, word)
     if kind == "ignore_write":
         effect = None  # acknowledged like any write, but the module keeps the old value
     if kind == "wrong_function":
         pdu = bytes([fault.params["function"] & 0xFF]) + pdu[1:]
-    return Answer(request, pdu, fault, effect)
+    return Answer(module, request, pdu, fault, effect)
 
 
 def deliver(answer, frame, write, alive):
     """Sends a reply frame through write(bytes) with the answer's byte and
     timing faults (raw, short, delay, split); alive() tells whether the
-    master is still there to receive. Logs what went out and applies the
-    write's effect."""
+    master is still there to receive. The log entry and the register change
+    are in place before the first byte goes out, so a client that has the
+    reply finds them; events that would cut the link (a restart closes the
+    TCP listener) are announced after the last byte."""
     import time
     if answer.is_fault("raw"):
         frame = bytes(answer.param("data"))
@@ -100,14 +103,16 @@ def deliver(answer, frame, write, alive):
     if answer.is_fault("split"):
         at = answer.param("at")
         pieces = [frame[:at], frame[at:]]
+    answer.finish(frame)
     sent = b""
     for number, piece in enumerate(pieces):
         if number:
             time.sleep(answer.param("gap"))
         if not alive():
             answer.request.dropped = "port closed"
+            answer.request.reply = sent
             break
         if piece:
             write(piece)
             sent += piece
-    answer.finish(sent)
+    answer.module.flush_events()

@@ -214,6 +214,7 @@ class Module:
         self._listeners = []     # callables(event, **details) of the link servers
         self._applied_ip = self.ip_config()
         self._reboot_timer = None
+        self._pending_events = []
 
     # --- registers -------------------------------------------------------
     def get_register(self, register):
@@ -286,8 +287,10 @@ class Module:
         with self._lock:
             return self._reboots
 
-    def reboot(self):
-        """Restarts the module as a write of 111 to register 34 does."""
+    def reboot(self, announce=True):
+        """Restarts the module as a write of 111 to register 34 does. With
+        announce False the link servers hear of it at flush_events (after
+        the write's reply went out)."""
         with self._lock:
             self._reboots += 1
             self._reboot_until = time.monotonic() + self.reboot_seconds
@@ -296,7 +299,9 @@ class Module:
             self._reboot_timer = threading.Timer(self.reboot_seconds, self._finish_reboot)
             self._reboot_timer.daemon = True
             self._reboot_timer.start()
-        self._notify("reboot_started")
+            self._pending_events.append("reboot_started")
+        if announce:
+            self.flush_events()
 
     def _finish_reboot(self):
         with self._lock:
@@ -318,6 +323,13 @@ class Module:
             listeners = list(self._listeners)
         for callback in listeners:
             callback(event)
+
+    def flush_events(self):
+        """Tells the link servers what happened since the last call."""
+        with self._lock:
+            events, self._pending_events = self._pending_events, []
+        for event in events:
+            self._notify(event)
 
     def close(self):
         """Stops a pending reboot timer."""
@@ -406,5 +418,6 @@ class Module:
         port-1 line speed then holds for the next request, 111 in the reboot
         register restarts the module."""
         if register == REBOOT_REGISTER:
-            return self.reboot if value == REBOOT_VALUE else (lambda: None)
+            return (lambda: self.reboot(announce=False)) if value == REBOOT_VALUE \
+                else (lambda: None)
         return lambda: self.set_register(register, value)

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "catalogue_fixture.h"
 #include "platform/key_store.h"
 #include "tool/catalogue.h"
 #include "tool/constants.h"
@@ -37,7 +38,7 @@ struct SplitCase {
 
 class SplitListTest : public ::testing::TestWithParam<SplitCase> {};
 
-TEST_P(SplitListTest, AppendsTrimmedPiecesUpToTheFirstEmptyOne)
+TEST_P(SplitListTest, AppendsTrimmedFieldsUpToTheFirstEmptyOne)
 {
     const SplitCase& c = GetParam();
     CStringArray arr;
@@ -49,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SplitListTest,
     ::testing::Values(
         SplitCase{"BlanksAndDoubledComma", " a ,, b,c ", ",", {"a", "b", "c"}},
-        SplitCase{"BlankPieceEndsTheSplit", "a, ,b", ",", {"a"}},
+        SplitCase{"BlankFieldEndsTheSplit", "a, ,b", ",", {"a"}},
         SplitCase{"EmptyText", "", ",", {}},
         SplitCase{"CommasAlone", ",,,", ",", {}},
         SplitCase{"LeadingAndTrailingCommas", ",x,y,", ",", {"x", "y"}},
@@ -71,24 +72,14 @@ TEST(SplitList, AppendsToAListThatHoldsEntries)
 
 // ---- the catalogue ----
 
-class CatalogueTest : public ::testing::Test {
+class CatalogueTest : public CatalogueFixture {
 protected:
-    void SetUp() override
-    {
-        ResetKeyStore();
-        m_context.InitRegistryTree(kToolTitle, kToolName, kToolVersion, kModelNumber, kFirmwareList,
-                                   kHardwareList);
-    }
-    void TearDown() override { ResetKeyStore(); }
-
     CString Value(const CString& strKey, const char* pszName)
     {
         CString strValue = "<missing>";
         ReadMachineString(strKey, pszName, strValue);
         return strValue;
     }
-
-    CToolContext m_context;
 };
 
 TEST_F(CatalogueTest, IdentityKeysAndPresenceKeysAreBuilt)

@@ -2,6 +2,7 @@
 // do not give: empty tables, missing values, legends without values.
 #include <gtest/gtest.h>
 
+#include "catalogue_fixture.h"
 #include "platform/key_store.h"
 #include "tool/constants.h"
 #include "tool/store_functions.h"
@@ -9,16 +10,8 @@
 
 namespace {
 
-class ListingsTest : public ::testing::Test {
+class ListingsTest : public CatalogueFixture {
 protected:
-    void SetUp() override
-    {
-        ResetKeyStore();
-        m_context.InitRegistryTree(kToolTitle, kToolName, kToolVersion, kModelNumber, kFirmwareList,
-                                   kHardwareList);
-    }
-    void TearDown() override { ResetKeyStore(); }
-
     std::string CaptureRegisters()
     {
         ::testing::internal::CaptureStdout();
@@ -33,7 +26,6 @@ protected:
         return ::testing::internal::GetCapturedStdout();
     }
 
-    CToolContext m_context;
 };
 
 TEST_F(ListingsTest, EmptyTablesPrintTheirHeaderBetweenEmptyLines)

@@ -2,6 +2,7 @@
 // not give: empty groups, missing values, rows without syntax or example.
 #include <gtest/gtest.h>
 
+#include "catalogue_fixture.h"
 #include "platform/key_store.h"
 #include "tool/constants.h"
 #include "tool/store_functions.h"
@@ -9,16 +10,8 @@
 
 namespace {
 
-class UsageHelpTest : public ::testing::Test {
+class UsageHelpTest : public CatalogueFixture {
 protected:
-    void SetUp() override
-    {
-        ResetKeyStore();
-        m_context.InitRegistryTree(kToolTitle, kToolName, kToolVersion, kModelNumber, kFirmwareList,
-                                   kHardwareList);
-    }
-    void TearDown() override { ResetKeyStore(); }
-
     template <typename Print>
     std::string Capture(Print print, bool* pbResult = nullptr)
     {
@@ -36,7 +29,6 @@ protected:
                "\n\nSyntax:  KVR_DX72R_NLW88_Tools <commands> <<options>>\n\n";
     }
 
-    CToolContext m_context;
 };
 
 TEST_F(UsageHelpTest, EmptyCatalogueLeavesOnlyTheFixedLines)

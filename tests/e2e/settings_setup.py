@@ -1,0 +1,56 @@
+"""Shared pieces of the setting-command tests: the rigs with a module on
+COM33 or on a loopback address, and the fixed texts the outputs start with."""
+import re
+import unittest
+
+import sim
+from toolrun import golden
+
+MODEL_LINE = "Model: DX72R Series (74-10)\n"
+COM = "COM33"
+
+# A ping line: local date and time, tab, address, tab, status text.
+PING_TIME = r"\d\d-\d\d-\d{4} \d\d:\d\d:\d\d"
+
+
+def usage_text():
+    return golden("usage.txt")
+
+
+def ping_block(address, status_text):
+    """The ping's output as a pattern: two empty lines, the heading and
+    three dated lines with the same status text."""
+    line = PING_TIME + "\t" + re.escape(address) + "\t" + re.escape(status_text) + "\n"
+    return "\n\nPinging module\\.\\.\\.\n" + line * 3
+
+
+class SerialCase(unittest.TestCase):
+    """A default module on COM33 at 19200."""
+
+    def setUp(self):
+        self.rig = sim.SerialRig()
+        self.addCleanup(self.rig.close)
+        self.module = self.rig.add_module(com=33)
+
+    def run_tool(self, *words, **kwargs):
+        return self.rig.run_tool(*words, **kwargs)
+
+    def assertOutput(self, result, expected, status=0):
+        self.assertEqual(result.stdout, expected)
+        self.assertEqual(result.status, status)
+
+    def assertNoRequest(self):
+        self.assertEqual(self.module.log(), [])
+
+
+class TcpCase(SerialCase):
+    """A default module over Modbus/TCP on a loopback address of its own."""
+
+    def setUp(self):
+        self.tcp = sim.TcpRig()
+        self.addCleanup(self.tcp.close)
+        self.module = self.tcp.module
+        self.address = self.tcp.address
+
+    def run_tool(self, *words, **kwargs):
+        return sim.run_tool(*words, **kwargs)

@@ -1,0 +1,48 @@
+"""COMPORTS: the ports the system knows, pass by pass, that open."""
+import unittest
+
+from comports_setup import ComPortsCase
+from sim.fake_sysfs import UART_UNKNOWN
+from toolrun import golden
+
+
+class ComPortsListingTest(ComPortsCase):
+
+    def test_ports_of_every_kind_in_pass_order(self):
+        self.sysfs.add_acm(0)                                   # COM65
+        self.sysfs.add_usb_serial(1, driver="cp210x", vendor="10C4", product_id="EA60",
+                                  product="USB to UART Bridge", serial="0001")  # COM34
+        self.sysfs.add_fixed_port(0)                            # COM1, a 16550A
+        self.sysfs.add_fixed_port(1, uart_type=UART_UNKNOWN)    # COM2: no UART behind it
+        self.sysfs.add_usb_serial(0, driver="ftdi_sio")         # COM33
+        self.sysfs.add_usb_serial(2, driver="ftdi_sio", serial="FT000002")   # COM35, locked
+        self.sysfs.add_usb_serial(3, driver="cp210x", vendor="10C4", product_id="EA60",
+                                  product="USB to UART Bridge", serial="0003")  # COM36, exclusive
+        self.sysfs.add_usb_serial(4, driver="ftdi_sio", serial="FT000004")   # COM37, no device node
+        self.sysfs.add_virtual_tty("tty0")
+        self.sysfs.add_virtual_tty("console")
+        for com in (1, 2, 33, 34, 35, 36, 65):
+            self.rig.add_silent_port(com=com)
+        self.hold_port(35, exclusive_flag=False)
+        self.hold_port(36, exclusive_flag=True)
+
+        result = self.run_tool("COMPORTS", "ignored", "words")
+
+        self.assertEqual(result.stdout, golden("comports_listing.txt"))
+        self.assertEqual(result.status, 0)
+        # Listing opens no port for a transaction: nothing reached a module.
+        for server in self.rig.servers.values():
+            self.assertEqual(server.module.log(), [])
+
+    def test_no_ports_at_all(self):
+        self.sysfs.add_virtual_tty("tty0")
+        self.rig.add_silent_port(com=33)        # a device node without a device behind it in /sys
+        for keyword in ("COMPORTS", "COMSCAN", "COMSCANALL"):
+            with self.subTest(keyword=keyword):
+                result = self.run_tool(keyword)
+                self.assertEqual(result.stdout, "\nNo COM ports found\n")
+                self.assertEqual(result.status, 0)
+
+
+if __name__ == "__main__":
+    unittest.main()

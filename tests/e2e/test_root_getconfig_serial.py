@@ -1,0 +1,54 @@
+"""COMGETVERSION and COMGETCONFIG against the simulated module on COM33."""
+import unittest
+
+from getconfig_cases import IDENTITY_READS, GetConfigCases, through
+from settings_setup import COM, SerialCase, usage_text
+from sim.modbus import with_crc
+from toolrun import golden
+
+
+class ComGetConfigTest(GetConfigCases, SerialCase):
+    VERSION_GOLDEN = "comgetversion.txt"
+    CONFIG_GOLDEN = "comgetconfig.txt"
+
+    def version(self, *extra):
+        return self.run_tool("COMGETVERSION", COM, "19200", *extra)
+
+    def config(self, *extra):
+        return self.run_tool("COMGETCONFIG", COM, "19200", *extra)
+
+    @staticmethod
+    def reply_with_words(words):
+        data = bytes([0xFF, 0x03, 2 * len(words)])
+        for word in words:
+            data += bytes([word >> 8, word & 0xFF])
+        return with_crc(data)
+
+    def test_bad_crc_once_is_retried(self):
+        self.module.add_fault("bad_crc", register=8, times=1)
+        self.assertOutput(self.version(), golden(self.VERSION_GOLDEN))
+        self.assertEqual(self.module.reads(), [(8, 1)] + IDENTITY_READS)
+
+    def test_bad_crc_on_every_try_of_the_firmware_read(self):
+        self.module.add_fault("bad_crc", register=5)
+        expected = through(golden(self.VERSION_GOLDEN), "Serial #: 78563412")
+        self.assertOutput(self.version(), expected + "\nFailed to get module firmware version\n")
+        self.assertEqual(self.module.reads(), [(8, 1), (9, 1), (1, 4)] + [(5, 2)] * 3)
+
+    def test_bad_port_and_bad_baud_rate_are_both_reported_port_first(self):
+        for keyword in ("COMGETVERSION", "COMGETCONFIG"):
+            self.assertOutput(self.run_tool(keyword, "LPT1", "57600"), "Invalid COM port\nInvalid BAUD rate\n")
+        self.assertNoRequest()
+
+    def test_bad_baud_rate_alone(self):
+        self.assertOutput(self.run_tool("COMGETCONFIG", COM, "57600"), "Invalid BAUD rate\n")
+        self.assertNoRequest()
+
+    def test_too_few_arguments_give_the_usage_text(self):
+        for words in (("COMGETVERSION", COM), ("COMGETCONFIG",)):
+            self.assertOutput(self.run_tool(*words), usage_text(), status=2)
+        self.assertNoRequest()
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,197 @@
+// The Linux serial port on a pseudo-terminal: exclusive open, line settings
+// and the two read time-out regimes.
+#include <gtest/gtest.h>
+
+#include <asm/termbits.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/serial_port.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long long MsSince(Clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+// A pseudo-terminal: the test plays the module on the master side.
+class PtyFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_master = posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(m_master, 0);
+        ASSERT_EQ(grantpt(m_master), 0);
+        ASSERT_EQ(unlockpt(m_master), 0);
+        m_strSlave = ptsname(m_master);
+    }
+    void TearDown() override
+    {
+        if (m_master >= 0)
+            close(m_master);
+    }
+
+    void Send(const std::uint8_t* p, int n) { ASSERT_EQ(write(m_master, p, n), n); }
+
+    int m_master = -1;
+    CString m_strSlave;
+};
+
+constexpr SerialTimeouts kReadRegime = {160, 20, 360, 20, 200};
+constexpr SerialTimeouts kWriteRegime = {kSerialMaxTimeout, kSerialMaxTimeout, 3000, 100, 0};
+
+TEST_F(PtyFixture, OpenIsExclusiveAndReleasedOnClose)
+{
+    std::unique_ptr<CSerialPort> first = CreateSerialPort();
+    std::unique_ptr<CSerialPort> second = CreateSerialPort();
+    ASSERT_TRUE(first->Open(m_strSlave));
+    EXPECT_FALSE(second->Open(m_strSlave));
+    EXPECT_FALSE(second->Open(m_strSlave, true));
+    first->Close();
+    EXPECT_TRUE(second->Open(m_strSlave));
+    second.reset();
+    EXPECT_TRUE(first->Open(m_strSlave, true));
+}
+
+TEST_F(PtyFixture, AbsentPortsDoNotOpen)
+{
+    std::unique_ptr<CSerialPort> port = CreateSerialPort();
+    EXPECT_FALSE(port->Open("\\\\.\\COM0"));
+    EXPECT_FALSE(port->Open("/dev/pts/999999"));
+    EXPECT_FALSE(port->Open("LPT1"));
+}
+
+TEST_F(PtyFixture, LineSettingsAnyBaudRate)
+{
+    std::unique_ptr<CSerialPort> port = CreateSerialPort();
+    ASSERT_TRUE(port->Open(m_strSlave));
+    for (int nBaud : {9600, 19200, 38400, 56000, 115200}) {
+        ASSERT_TRUE(port->SetLineSettings(nBaud, 0)) << nBaud;
+        struct termios2 tio {};
+        ASSERT_EQ(ioctl(m_master, TCGETS2, &tio), 0);
+        EXPECT_EQ(tio.c_ospeed, static_cast<speed_t>(nBaud));
+        EXPECT_EQ(tio.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+        EXPECT_EQ(tio.c_cflag & (PARENB | CSTOPB), 0u);
+    }
+    // A pseudo-terminal drops parity bits, so only the codes can be checked.
+    for (int nParity : {0, 1, 2, 3, 4, 0x100})
+        EXPECT_TRUE(port->SetLineSettings(9600, nParity)) << nParity;
+    EXPECT_FALSE(port->SetLineSettings(9600, 5));
+}
+
+TEST_F(PtyFixture, WriteSendsTheWholeFrame)
+{
+    std::unique_ptr<CSerialPort> port = CreateSerialPort();
+    ASSERT_TRUE(port->Open(m_strSlave));
+    ASSERT_TRUE(port->SetLineSettings(9600, 0));
+    ASSERT_TRUE(port->SetTimeouts(kReadRegime));
+    const std::uint8_t frame[8] = {0xFF, 0x03, 0x00, 0x07, 0x00, 0x01, 0x20, 0x15};
+    int nWritten = 0;
+    ASSERT_TRUE(port->Write(frame, 8, nWritten));
+    EXPECT_EQ(nWritten, 8);
+    std::uint8_t got[16] = {};
+    EXPECT_EQ(read(m_master, got, sizeof got), 8);
+    EXPECT_EQ(got[7], 0x15);
+}
+
+TEST_F(PtyFixture, ReadRegimeEndsAfterAGap)
+{
+    std::unique_ptr<CSerialPort> port = CreateSerialPort();
+    ASSERT_TRUE(port->Open(m_strSlave));
+    ASSERT_TRUE(port->SetLineSettings(9600, 0));
+    ASSERT_TRUE(port->SetTimeouts(kReadRegime));
+    // Two pieces 60 ms apart belong to one reply; a third one 300 ms later
+    // comes after the 160 ms gap and is not part of it.
+    std::thread module([this] {
+        const std::uint8_t a[3] = {1, 2, 3};
+        const std::uint8_t b[2] = {4, 5};
+        Send(a, 3);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        Send(b, 2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Send(a, 3);
+    });
+    std::uint8_t buffer[256];
+    int nRead = 0;
+    const Clock::time_point start = Clock::now();
+    ASSERT_TRUE(port->Read(buffer, 256, nRead));
+    const long long nMs = MsSince(start);
+    module.join();
+    EXPECT_EQ(nRead, 5);
+    EXPECT_GE(nMs, 60 + 160);
+    EXPECT_LT(nMs, 60 + 160 + 120);
+}
+
+TEST_F(PtyFixture, ReadRegimeTotalTimeOutWithSilence)
+{
+    std::unique_ptr<CSerialPort> port = CreateSerialPort();
+    ASSERT_TRUE(port->Open(m_strSlave));
+    ASSERT_TRUE(port->SetLineSettings(9600, 0));
+    ASSERT_TRUE(port->SetTimeouts(kReadRegime));
+    std::uint8_t buffer[8];
+    int nRead = 0;
+    const Clock::time_point start = Clock::now();
+    ASSERT_TRUE(port->Read(buffer, 8, nRead));  // 20 x 8 + 360 = 520 ms
+    const long long nMs = MsSince(start);
+    EXPECT_EQ(nRead, 0);
+    EXPECT_GE(nMs, 520);
+    EXPECT_LT(nMs, 520 + 120);
+}
+
+TEST_F(PtyFixture, WriteRegimeReturnsWhatIsQueued)
+{
+    std::unique_ptr<CSerialPort> port = CreateSerialPort();
+    ASSERT_TRUE(port->Open(m_strSlave));
+    ASSERT_TRUE(port->SetLineSettings(9600, 0));
+    ASSERT_TRUE(port->SetTimeouts(kWriteRegime));
+    const std::uint8_t reply[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    Send(reply, 8);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::uint8_t buffer[511];
+    int nRead = 0;
+    Clock::time_point start = Clock::now();
+    ASSERT_TRUE(port->Read(buffer, 511, nRead));
+    EXPECT_EQ(nRead, 8);
+    EXPECT_LT(MsSince(start), 50);
+
+    // Nothing queued: the first byte ends the wait.
+    std::thread module([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const std::uint8_t b[2] = {9, 9};
+        Send(b, 2);
+    });
+    start = Clock::now();
+    ASSERT_TRUE(port->Read(buffer, 511, nRead));
+    const long long nMs = MsSince(start);
+    module.join();
+    EXPECT_GE(nRead, 1);
+    EXPECT_GE(nMs, 190);
+    EXPECT_LT(nMs, 400);
+}
+
+TEST_F(PtyFixture, PurgeDropsQueuedInput)
+{
+    std::unique_ptr<CSerialPort> port = CreateSerialPort();
+    ASSERT_TRUE(port->Open(m_strSlave));
+    ASSERT_TRUE(port->SetLineSettings(9600, 0));
+    ASSERT_TRUE(port->SetTimeouts({kSerialMaxTimeout, 0, 0, 0, 0}));
+    const std::uint8_t stale[4] = {1, 2, 3, 4};
+    Send(stale, 4);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(port->Purge());
+    std::uint8_t buffer[16];
+    int nRead = -1;
+    ASSERT_TRUE(port->Read(buffer, 16, nRead));
+    EXPECT_EQ(nRead, 0);
+}
+
+}  // namespace
