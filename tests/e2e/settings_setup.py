@@ -13,6 +13,16 @@ COM = "COM33"
 PING_TIME = r"\d\d-\d\d-\d{4} \d\d:\d\d:\d\d"
 
 
+IP_CONFIG_PROGRESS = ("\nSetting IP address configuration...\n\tSet Static IP Address\n\tSetting IP Address\n"
+                      "\tSetting Netmask\n\tSetting Gateway\n\tRebooting Module" + "." * 30)
+PING_ANSWERED = "Operation completed successfully."
+PING_TIMED_OUT = "The request timed out."
+
+
+def ip_config_lines(address, netmask, gateway, mode="STATIC"):
+    return "IP Mode: %s\nIP Address: %s\nNetmask: %s\nGateway: %s\n" % (mode, address, netmask, gateway)
+
+
 def usage_text():
     return golden("usage.txt")
 
@@ -22,6 +32,27 @@ def ping_block(address, status_text):
     three dated lines with the same status text."""
     line = PING_TIME + "\t" + re.escape(address) + "\t" + re.escape(status_text) + "\n"
     return "\n\nPinging module\\.\\.\\.\n" + line * 3
+
+
+class UnansweredNetwork:
+    """A namespace for the program in which NEW_ADDRESS lies behind a veth
+    link in a second namespace that holds no such address and does not
+    forward: echoes to it are lost without any answer."""
+    NEW_ADDRESS = "10.99.0.5"
+    NETMASK = "255.255.255.0"
+
+    def __init__(self, test):
+        self.net = sim.NetnsRig()
+        test.addCleanup(self.net.close)
+        self.computer = self.net.add_namespace()
+        beyond = self.net.add_namespace()
+        self.net.link(self.computer, "10.78.0.1/24", beyond, "10.78.0.2/24")
+        self.net.run(self.computer, ["ip", "route", "add", "10.99.0.0/24", "via", "10.78.0.2"], check=True)
+        self.net.run(beyond, ["sysctl", "-qw", "net.ipv4.ip_forward=0"], check=True)
+
+    def prefix(self, inner=()):
+        """Command prefix that runs the program in the computer's namespace."""
+        return self.net.command(self.computer, list(inner))
 
 
 class SerialCase(unittest.TestCase):

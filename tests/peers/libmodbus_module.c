@@ -316,6 +316,8 @@ int main(int argc, char* argv[])
         if (ctx == NULL)
             return 1;
         modbus_set_socket(ctx, master);
+        if (getenv("KV_PEER_DEBUG"))
+            modbus_set_debug(ctx, TRUE);
         printf("ready %s\n", slave_path);
         fflush(stdout);
         serve_rtu(ctx, master, baud);

@@ -1,6 +1,8 @@
 """Modbus framing shared by the two links: CRC, RTU and MBAP frames, and the
 step that turns one request into the reply the module (with its faults)
 sends."""
+import time
+
 from .module import Request
 
 
@@ -92,7 +94,6 @@ def deliver(answer, frame, write, alive):
     are in place before the first byte goes out, so a client that has the
     reply finds them; events that would cut the link (a restart closes the
     TCP listener) are announced after the last byte."""
-    import time
     if answer.is_fault("raw"):
         frame = bytes(answer.param("data"))
     elif answer.is_fault("short"):
