@@ -66,11 +66,12 @@ bool CToolContext::ComSetInput(CStringArray& arrArguments)
 {
     if (arrArguments.GetSize() < kComSetInputMinimum)
         return false;
-    int nPort = ParseComPort(arrArguments.GetAt(2));
-    int nBaud = ParseBaudRate(arrArguments.GetAt(3));
+    int nPort = 0;
+    int nBaud = 0;
+    bool bLinkAccepted = ParseComLink(arrArguments, nPort, nBaud);
     int nInput = ParseInputNumber(arrArguments.GetAt(4), AtoiText(m_strInputCount));
     int nType = ParseInputType(arrArguments.GetAt(5));
-    if (nPort == 0 || nBaud == 0 || nInput == 0 || nType == 0)
+    if (!bLinkAccepted || nInput == 0 || nType == 0)
         return true;
     if (!ComCheckModel(nPort, nBaud))
         return true;
@@ -127,9 +128,9 @@ bool CToolContext::ComSetReboot(CStringArray& arrArguments)
 {
     if (arrArguments.GetSize() < kComSetRebootMinimum)
         return false;
-    int nPort = ParseComPort(arrArguments.GetAt(2));
-    int nBaud = ParseBaudRate(arrArguments.GetAt(3));
-    if (nPort == 0 || nBaud == 0)
+    int nPort = 0;
+    int nBaud = 0;
+    if (!ParseComLink(arrArguments, nPort, nBaud))
         return true;
     if (ComCheckModel(nPort, nBaud))
         ComRebootModule(nPort, nBaud, false);
@@ -154,9 +155,9 @@ bool CToolContext::ComSetBuzzer(CStringArray& arrArguments)
 {
     if (arrArguments.GetSize() < kComSetBuzzerMinimum)
         return false;
-    int nPort = ParseComPort(arrArguments.GetAt(2));
-    int nBaud = ParseBaudRate(arrArguments.GetAt(3));
-    if (nPort == 0 || nBaud == 0)
+    int nPort = 0;
+    int nBaud = 0;
+    if (!ParseComLink(arrArguments, nPort, nBaud))
         return true;
     ConsoleWrite(kSilencingBuzzer);
     RtuWriteRegister(m_rtu, nPort, nBaud, kBuzzerRegister, kBuzzerSilenceValue, false);

@@ -111,9 +111,9 @@ bool CToolContext::ComSetIp(CStringArray& arrArguments)
     CString strIp = arrArguments.GetAt(4);
     CString strMask = arrArguments.GetAt(5);
     CString strGateway = arrArguments.GetAt(6);
-    int nPort = ParseComPort(arrArguments.GetAt(2));
-    int nBaud = ParseBaudRate(arrArguments.GetAt(3));
-    if (nPort == 0 || nBaud == 0)
+    int nPort = 0;
+    int nBaud = 0;
+    if (!ParseComLink(arrArguments, nPort, nBaud))
         return true;
     if (!ComCheckModel(nPort, nBaud) || !ComWriteIpConfig(nPort, nBaud, strIp, strMask, strGateway))
         return true;

@@ -5,6 +5,8 @@
 // configuration as read back. Module-side failures end with status 0.
 #include "tool/tool_context.h"
 
+#include <functional>
+
 #include "modbus/register_operations.h"
 #include "tool/argument_checks.h"
 #include "tool/atoi_rules.h"
@@ -68,6 +70,43 @@ bool Write485PortOption(const CString& strOption, int nRegister, const RegisterW
     return true;
 }
 
+// The end of every handler here: the model check, the write step and, after
+// a successful write, two empty lines and the Modbus configuration read back.
+bool FinishComSetting(CToolContext& context, int nPort, int nBaud, int nReadBackBaud,
+                      const std::function<bool()>& writeStep)
+{
+    if (context.ComCheckModel(nPort, nBaud) && writeStep()) {
+        PrintReadBackGap();
+        context.ComReadModbusConfig(nPort, nReadBackBaud);
+    }
+    return true;
+}
+
+bool FinishIpSetting(CToolContext& context, const CString& strIp, const std::function<bool()>& writeStep)
+{
+    if (context.IpCheckModel(strIp) && writeStep()) {
+        PrintReadBackGap();
+        context.IpReadModbusConfig(strIp);
+    }
+    return true;
+}
+
+// Serial baud-rate write: the write is not verified and its outcome does not
+// count, since after a port-1 change the module may already listen at the
+// new rate; a separate test read at nTestBaud decides.
+bool WriteSerialBaudRate(CRtuMaster& rtu, int nPort, int nBaud, int nTestBaud, int nNewBaud, int nRegister,
+                         const char* pszProgress)
+{
+    int nCode = MapBaudRateToCode(nNewBaud);
+    if (nCode == 0)
+        return FailWithMessage(kMsgInvalidBaudRate);
+    PrintProgressLine(pszProgress);
+    RtuWriteRegisterTwice(rtu, nPort, nBaud, nRegister, nCode, false);
+    if (!RtuCheckRegister(rtu, nPort, nTestBaud, nRegister, nCode))
+        return FailWithMessage(kFailedToVerifyBaudRate);
+    return true;
+}
+
 }  // namespace
 
 // ---- Modbus / BACnet MS/TP address ----
@@ -89,15 +128,12 @@ bool CToolContext::ComSetModbus(CStringArray& arrArguments)
     if (arrArguments.GetSize() < kComSetModbusMinimum)
         return false;
     CString strAddress = arrArguments.GetAt(4);
-    int nPort = ParseComPort(arrArguments.GetAt(2));
-    int nBaud = ParseBaudRate(arrArguments.GetAt(3));
-    if (nPort == 0 || nBaud == 0)
+    int nPort = 0;
+    int nBaud = 0;
+    if (!ParseComLink(arrArguments, nPort, nBaud))
         return true;
-    if (!ComCheckModel(nPort, nBaud) || !ComWriteModbusAddress(nPort, nBaud, strAddress))
-        return true;
-    PrintReadBackGap();
-    ComReadModbusConfig(nPort, nBaud);
-    return true;
+    return FinishComSetting(*this, nPort, nBaud, nBaud,
+                            [&] { return ComWriteModbusAddress(nPort, nBaud, strAddress); });
 }
 
 bool CToolContext::IpSetModbus(CStringArray& arrArguments)
@@ -107,34 +143,10 @@ bool CToolContext::IpSetModbus(CStringArray& arrArguments)
     // The address text is tested only inside the write step.
     CString strIp = arrArguments.GetAt(2);
     CString strAddress = arrArguments.GetAt(3);
-    if (!IpCheckModel(strIp) || !IpWriteModbusAddress(strIp, strAddress))
-        return true;
-    PrintReadBackGap();
-    IpReadModbusConfig(strIp);
-    return true;
+    return FinishIpSetting(*this, strIp, [&] { return IpWriteModbusAddress(strIp, strAddress); });
 }
 
 // ---- baud rates ----
-
-namespace {
-
-// Serial baud-rate write: the write is not verified and its outcome does not
-// count, since after a port-1 change the module may already listen at the
-// new rate; a separate test read at nTestBaud decides.
-bool WriteSerialBaudRate(CRtuMaster& rtu, int nPort, int nBaud, int nTestBaud, int nNewBaud, int nRegister,
-                         const char* pszProgress)
-{
-    int nCode = MapBaudRateToCode(nNewBaud);
-    if (nCode == 0)
-        return FailWithMessage(kMsgInvalidBaudRate);
-    PrintProgressLine(pszProgress);
-    RtuWriteRegisterTwice(rtu, nPort, nBaud, nRegister, nCode, false);
-    if (!RtuCheckRegister(rtu, nPort, nTestBaud, nRegister, nCode))
-        return FailWithMessage(kFailedToVerifyBaudRate);
-    return true;
-}
-
-}  // namespace
 
 bool CToolContext::ComWriteBaudRate0(int nPort, int nBaud, int nNewBaud)
 {
@@ -156,33 +168,28 @@ bool CToolContext::ComSetBaud0(CStringArray& arrArguments)
 {
     if (arrArguments.GetSize() < kComSetBaudMinimum)
         return false;
-    int nPort = ParseComPort(arrArguments.GetAt(2));
-    int nBaud = ParseBaudRate(arrArguments.GetAt(3));
+    int nPort = 0;
+    int nBaud = 0;
+    bool bLinkAccepted = ParseComLink(arrArguments, nPort, nBaud);
     int nNewBaud = ParseBaudRate(arrArguments.GetAt(4));
-    if (nPort == 0 || nBaud == 0)
+    if (!bLinkAccepted)
         return true;
-    if (!ComCheckModel(nPort, nBaud) || !ComWriteBaudRate0(nPort, nBaud, nNewBaud))
-        return true;
-    PrintReadBackGap();
-    ComReadModbusConfig(nPort, nBaud);
-    return true;
+    return FinishComSetting(*this, nPort, nBaud, nBaud, [&] { return ComWriteBaudRate0(nPort, nBaud, nNewBaud); });
 }
 
 bool CToolContext::ComSetBaud1(CStringArray& arrArguments)
 {
     if (arrArguments.GetSize() < kComSetBaudMinimum)
         return false;
-    int nPort = ParseComPort(arrArguments.GetAt(2));
-    int nBaud = ParseBaudRate(arrArguments.GetAt(3));
+    int nPort = 0;
+    int nBaud = 0;
+    bool bLinkAccepted = ParseComLink(arrArguments, nPort, nBaud);
     int nNewBaud = ParseBaudRate(arrArguments.GetAt(4));
-    if (nPort == 0 || nBaud == 0)
-        return true;
-    if (!ComCheckModel(nPort, nBaud) || !ComWriteBaudRate1(nPort, nBaud, nNewBaud))
+    if (!bLinkAccepted)
         return true;
     // Port 1 is the link we speak on: the module answers at the new rate now.
-    PrintReadBackGap();
-    ComReadModbusConfig(nPort, nNewBaud);
-    return true;
+    return FinishComSetting(*this, nPort, nBaud, nNewBaud,
+                            [&] { return ComWriteBaudRate1(nPort, nBaud, nNewBaud); });
 }
 
 bool CToolContext::IpSetBaud0(CStringArray& arrArguments)
@@ -194,13 +201,10 @@ bool CToolContext::IpSetBaud0(CStringArray& arrArguments)
     bool bIpAccepted = CheckIpArgument(strIp);
     if (nNewBaud == 0 || !bIpAccepted)
         return true;
-    if (!IpCheckModel(strIp))
-        return true;
-    if (!WriteVerifiedBaudRate(nNewBaud, m_nBaudRate0Register, kSettingBaudRate0, MakeTcpVerifiedWriter(m_tcp, strIp)))
-        return true;
-    PrintReadBackGap();
-    IpReadModbusConfig(strIp);
-    return true;
+    return FinishIpSetting(*this, strIp, [&] {
+        return WriteVerifiedBaudRate(nNewBaud, m_nBaudRate0Register, kSettingBaudRate0,
+                                     MakeTcpVerifiedWriter(m_tcp, strIp));
+    });
 }
 
 bool CToolContext::IpSetBaud1(CStringArray& arrArguments)
@@ -212,11 +216,7 @@ bool CToolContext::IpSetBaud1(CStringArray& arrArguments)
     bool bIpAccepted = CheckIpArgument(strIp);
     if (nNewBaud == 0 || !bIpAccepted)
         return true;
-    if (!IpCheckModel(strIp) || !IpWriteBaudRate1(strIp, nNewBaud))
-        return true;
-    PrintReadBackGap();
-    IpReadModbusConfig(strIp);
-    return true;
+    return FinishIpSetting(*this, strIp, [&] { return IpWriteBaudRate1(strIp, nNewBaud); });
 }
 
 // ---- RS-485 port 0 option ----
@@ -236,15 +236,12 @@ bool CToolContext::ComSet485Port0(CStringArray& arrArguments)
     if (arrArguments.GetSize() < kComSet485PortMinimum)
         return false;
     CString strOption = arrArguments.GetAt(4);
-    int nPort = ParseComPort(arrArguments.GetAt(2));
-    int nBaud = ParseBaudRate(arrArguments.GetAt(3));
-    if (nPort == 0 || nBaud == 0)
+    int nPort = 0;
+    int nBaud = 0;
+    if (!ParseComLink(arrArguments, nPort, nBaud))
         return true;
-    if (!ComCheckModel(nPort, nBaud) || !ComWrite485PortOption(nPort, nBaud, strOption))
-        return true;
-    PrintReadBackGap();
-    ComReadModbusConfig(nPort, nBaud);
-    return true;
+    return FinishComSetting(*this, nPort, nBaud, nBaud,
+                            [&] { return ComWrite485PortOption(nPort, nBaud, strOption); });
 }
 
 bool CToolContext::IpSet485Port0(CStringArray& arrArguments)
@@ -252,12 +249,9 @@ bool CToolContext::IpSet485Port0(CStringArray& arrArguments)
     if (arrArguments.GetSize() < kIpSet485PortMinimum)
         return false;
     CString strIp = arrArguments.GetAt(2);
+    CString strOption = arrArguments.GetAt(3);
     // A refused address sends the user to the usage text.
     if (!CheckIpArgument(strIp))
         return false;
-    if (!IpCheckModel(strIp) || !IpWrite485PortOption(strIp, arrArguments.GetAt(3)))
-        return true;
-    PrintReadBackGap();
-    IpReadModbusConfig(strIp);
-    return true;
+    return FinishIpSetting(*this, strIp, [&] { return IpWrite485PortOption(strIp, strOption); });
 }

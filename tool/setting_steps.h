@@ -8,6 +8,7 @@
 #include "modbus/register_operations.h"
 #include "platform/console.h"
 #include "platform/strings.h"
+#include "tool/argument_checks.h"
 
 // A verified write, retried once; true when the register then reads back the value.
 using RegisterWriter = std::function<bool(int nRegister, int nValue)>;
@@ -24,6 +25,15 @@ inline RegisterWriter MakeTcpVerifiedWriter(CTcpMaster& tcp, const CString& strI
     return [&tcp, strIp](int nRegister, int nValue) {
         return TcpWriteRegisterTwice(tcp, strIp, nRegister, nValue, true);
     };
+}
+
+// Parses the port (index 2) and the baud rate (index 3) of a serial command,
+// both always, so that both messages can appear; true when both are accepted.
+inline bool ParseComLink(const CStringArray& arrArguments, int& nPort, int& nBaud)
+{
+    nPort = ParseComPort(arrArguments.GetAt(2));
+    nBaud = ParseBaudRate(arrArguments.GetAt(3));
+    return nPort != 0 && nBaud != 0;
 }
 
 // A progress line after an empty line.

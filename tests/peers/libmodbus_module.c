@@ -135,6 +135,11 @@ static void answer(modbus_t* ctx, const char* link, const uint8_t* req, int leng
         g_map->tab_registers[33] = 0;
 }
 
+static void tcflush_input(int fd)
+{
+    ioctl(fd, TCFLSH, TCIFLUSH);
+}
+
 static unsigned int line_speed(int fd)
 {
     struct termios2 tio;
@@ -160,34 +165,54 @@ static int set_raw(int fd, unsigned int baud)
     return ioctl(fd, TCSETS2, &tio);
 }
 
-static void serve_rtu(modbus_t* ctx, int speed_fd, unsigned int baud)
+/* A libmodbus RTU context on an open tty. After a request for a unit other
+ * than its own, libmodbus takes the next frame for that unit's reply and
+ * drops it; a fresh context per request keeps every request a request. */
+static modbus_t* new_rtu_context(const char* path, unsigned int baud, int fd)
+{
+    modbus_t* ctx = modbus_new_rtu(path, (int)baud, 'N', 8, 1);
+    if (ctx == NULL)
+        return NULL;
+    modbus_set_socket(ctx, fd);
+    modbus_set_indication_timeout(ctx, 0, 500000);
+    if (getenv("KV_PEER_DEBUG"))
+        modbus_set_debug(ctx, TRUE);
+    return ctx;
+}
+
+/* Serves the tty fd; with check_speed only while the other side of the pty
+ * has set the line speed baud. */
+static int serve_rtu(const char* path, int fd, unsigned int baud, int check_speed)
 {
     uint8_t req[MODBUS_RTU_MAX_ADU_LENGTH];
-    modbus_set_indication_timeout(ctx, 0, 500000);
     while (!g_stop) {
-        const int rc = modbus_receive(ctx, req);
-        if (rc < 0) {
-            if (errno != ETIMEDOUT && errno != EINTR)
-                modbus_flush(ctx);
-            continue;
-        }
+        modbus_t* ctx = new_rtu_context(path, baud, fd);
+        if (ctx == NULL)
+            return 1;
+        int rc;
+        do {
+            rc = modbus_receive(ctx, req);
+        } while (rc < 0 && !g_stop && (errno == ETIMEDOUT || errno == EINTR));
         int length = rc;
         if (rc == 0) {
             /* libmodbus only takes units 0-247 and drops the rest unchecked:
              * accept any unit whose request has a good CRC. */
             length = 8;
-            if (req[1] != 3 && req[1] != 6)
-                continue;
-            if (crc16(req, 6) != (uint16_t)(req[6] | (req[7] << 8)))
-                continue;
+            if ((req[1] != 3 && req[1] != 6) || crc16(req, 6) != (uint16_t)(req[6] | (req[7] << 8)))
+                length = -1;
         }
-        if (speed_fd >= 0 && line_speed(speed_fd) != baud) {
-            printf("rtu dropped: line speed %u\n", line_speed(speed_fd));
+        if (length > 0 && check_speed && line_speed(fd) != baud) {
+            printf("rtu dropped: line speed %u\n", line_speed(fd));
             fflush(stdout);
-            continue;
+            length = -1;
         }
-        answer(ctx, "rtu", req, length, 1);
+        if (length > 0)
+            answer(ctx, "rtu", req, length, 1);
+        else if (rc < 0 && !g_stop)
+            tcflush_input(fd);
+        modbus_free(ctx);
     }
+    return 0;
 }
 
 static void serve_tcp(modbus_t* ctx, int server)
@@ -287,16 +312,15 @@ int main(int argc, char* argv[])
         close(server);
         modbus_free(ctx);
     } else if (device != NULL) {
-        modbus_t* ctx = modbus_new_rtu(device, (int)baud, 'N', 8, 1);
-        if (ctx == NULL || modbus_connect(ctx) != 0) {
-            fprintf(stderr, "cannot open %s: %s\n", device, modbus_strerror(errno));
+        const int fd = open(device, O_RDWR | O_NOCTTY);
+        if (fd < 0 || set_raw(fd, baud) != 0) {
+            fprintf(stderr, "cannot open %s: %s\n", device, strerror(errno));
             return 1;
         }
         printf("ready %s\n", device);
         fflush(stdout);
-        serve_rtu(ctx, -1, baud);
-        modbus_close(ctx);
-        modbus_free(ctx);
+        status = serve_rtu(device, fd, baud, 0);
+        close(fd);
     } else {
         const int master = posix_openpt(O_RDWR | O_NOCTTY);
         if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
@@ -312,17 +336,10 @@ int main(int argc, char* argv[])
             fprintf(stderr, "cannot link %s: %s\n", pty_link, strerror(errno));
             return 1;
         }
-        modbus_t* ctx = modbus_new_rtu(slave_path, (int)baud, 'N', 8, 1);
-        if (ctx == NULL)
-            return 1;
-        modbus_set_socket(ctx, master);
-        if (getenv("KV_PEER_DEBUG"))
-            modbus_set_debug(ctx, TRUE);
         printf("ready %s\n", slave_path);
         fflush(stdout);
-        serve_rtu(ctx, master, baud);
+        status = serve_rtu(slave_path, master, baud, 1);
         unlink(pty_link);
-        modbus_free(ctx);
         close(slave);
         close(master);
     }

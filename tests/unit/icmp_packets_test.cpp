@@ -1,10 +1,11 @@
 // Recognising the answer to our own echo request among the ICMP packets a
-// socket receives.
+// socket receives, and one real echo.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
+#include "platform/icmp_echo.h"
 #include "platform/posix/icmp_packets.h"
 
 namespace {
@@ -122,6 +123,28 @@ TEST(IcmpPackets, EchoRequestCarriesIdSequenceDataAndAValidChecksum)
     EXPECT_EQ(buffer[8], 0);
     EXPECT_EQ(ComputeIcmpChecksum(buffer, n), 0);  // a correct checksum sums to zero
     EXPECT_EQ(BuildIcmpEchoRequest(buffer, 8, kId, kSeq, data, 1), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The real facility against the loopback address, where the system grants it
+// (root or a member of the ping group range).
+TEST(IcmpEchoFacility, LoopbackAnswersAndAnUnroutedTextIsRefused)
+{
+    IcmpHandle hIcmp = OpenIcmpHandle();
+    if (hIcmp == kInvalidIcmpHandle)
+        GTEST_SKIP() << "no ICMP socket allowed for this user";
+    std::uint32_t nAddress = 0;
+    ASSERT_TRUE(ConvertIpv4Text("127.0.0.1", nAddress));
+    const std::uint8_t data[1] = {0};
+    int nStatus = -1;
+    EXPECT_EQ(SendIcmpEchoRequest(hIcmp, nAddress, data, 1, 2000, nStatus), 1);
+    EXPECT_EQ(nStatus, 0);
+    CloseIcmpHandle(hIcmp);
+    EXPECT_FALSE(ConvertIpv4Text("127.0.0", nAddress));
+    EXPECT_FALSE(ConvertIpv4Text("127.0.0.01", nAddress));
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ long long MsSince(Clock::time_point start)
 }
 
 // A pseudo-terminal: the test plays the module on the master side.
-class PtyFixture : public ::testing::Test {
+class SerialPortOnPty : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -42,14 +42,26 @@ protected:
 
     void Send(const std::uint8_t* p, int n) { ASSERT_EQ(write(m_master, p, n), n); }
 
+    // Opens the slave at 9600 8N1 with the given time-outs.
+    void OpenPort(const SerialTimeouts& timeouts)
+    {
+        m_port = CreateSerialPort();
+        ASSERT_TRUE(m_port->Open(m_strSlave));
+        ASSERT_TRUE(m_port->SetLineSettings(9600, 0));
+        ASSERT_TRUE(m_port->SetTimeouts(timeouts));
+    }
+
+    std::unique_ptr<CSerialPort> m_port;
+
     int m_master = -1;
     CString m_strSlave;
 };
 
 constexpr SerialTimeouts kReadRegime = {160, 20, 360, 20, 200};
 constexpr SerialTimeouts kWriteRegime = {kSerialMaxTimeout, kSerialMaxTimeout, 3000, 100, 0};
+constexpr SerialTimeouts kNoWaitRegime = {kSerialMaxTimeout, 0, 0, 0, 0};
 
-TEST_F(PtyFixture, OpenIsExclusiveAndReleasedOnClose)
+TEST_F(SerialPortOnPty, OpenIsExclusiveAndReleasedOnClose)
 {
     std::unique_ptr<CSerialPort> first = CreateSerialPort();
     std::unique_ptr<CSerialPort> second = CreateSerialPort();
@@ -62,7 +74,7 @@ TEST_F(PtyFixture, OpenIsExclusiveAndReleasedOnClose)
     EXPECT_TRUE(first->Open(m_strSlave, true));
 }
 
-TEST_F(PtyFixture, AbsentPortsDoNotOpen)
+TEST_F(SerialPortOnPty, AbsentPortsDoNotOpen)
 {
     std::unique_ptr<CSerialPort> port = CreateSerialPort();
     EXPECT_FALSE(port->Open("\\\\.\\COM0"));
@@ -70,7 +82,7 @@ TEST_F(PtyFixture, AbsentPortsDoNotOpen)
     EXPECT_FALSE(port->Open("LPT1"));
 }
 
-TEST_F(PtyFixture, LineSettingsAnyBaudRate)
+TEST_F(SerialPortOnPty, LineSettingsAnyBaudRate)
 {
     std::unique_ptr<CSerialPort> port = CreateSerialPort();
     ASSERT_TRUE(port->Open(m_strSlave));
@@ -88,12 +100,10 @@ TEST_F(PtyFixture, LineSettingsAnyBaudRate)
     EXPECT_FALSE(port->SetLineSettings(9600, 5));
 }
 
-TEST_F(PtyFixture, WriteSendsTheWholeFrame)
+TEST_F(SerialPortOnPty, WriteSendsTheWholeFrame)
 {
-    std::unique_ptr<CSerialPort> port = CreateSerialPort();
-    ASSERT_TRUE(port->Open(m_strSlave));
-    ASSERT_TRUE(port->SetLineSettings(9600, 0));
-    ASSERT_TRUE(port->SetTimeouts(kReadRegime));
+    ASSERT_NO_FATAL_FAILURE(OpenPort(kReadRegime));
+    CSerialPort* port = m_port.get();
     const std::uint8_t frame[8] = {0xFF, 0x03, 0x00, 0x07, 0x00, 0x01, 0x20, 0x15};
     int nWritten = 0;
     ASSERT_TRUE(port->Write(frame, 8, nWritten));
@@ -103,12 +113,10 @@ TEST_F(PtyFixture, WriteSendsTheWholeFrame)
     EXPECT_EQ(got[7], 0x15);
 }
 
-TEST_F(PtyFixture, ReadRegimeEndsAfterAGap)
+TEST_F(SerialPortOnPty, ReadRegimeEndsAfterAGap)
 {
-    std::unique_ptr<CSerialPort> port = CreateSerialPort();
-    ASSERT_TRUE(port->Open(m_strSlave));
-    ASSERT_TRUE(port->SetLineSettings(9600, 0));
-    ASSERT_TRUE(port->SetTimeouts(kReadRegime));
+    ASSERT_NO_FATAL_FAILURE(OpenPort(kReadRegime));
+    CSerialPort* port = m_port.get();
     // Two pieces 60 ms apart belong to one reply; a third one 300 ms later
     // comes after the 160 ms gap and is not part of it.
     std::thread module([this] {
@@ -131,12 +139,10 @@ TEST_F(PtyFixture, ReadRegimeEndsAfterAGap)
     EXPECT_LT(nMs, 60 + 160 + 120);
 }
 
-TEST_F(PtyFixture, ReadRegimeTotalTimeOutWithSilence)
+TEST_F(SerialPortOnPty, ReadRegimeTotalTimeOutWithSilence)
 {
-    std::unique_ptr<CSerialPort> port = CreateSerialPort();
-    ASSERT_TRUE(port->Open(m_strSlave));
-    ASSERT_TRUE(port->SetLineSettings(9600, 0));
-    ASSERT_TRUE(port->SetTimeouts(kReadRegime));
+    ASSERT_NO_FATAL_FAILURE(OpenPort(kReadRegime));
+    CSerialPort* port = m_port.get();
     std::uint8_t buffer[8];
     int nRead = 0;
     const Clock::time_point start = Clock::now();
@@ -147,12 +153,10 @@ TEST_F(PtyFixture, ReadRegimeTotalTimeOutWithSilence)
     EXPECT_LT(nMs, 520 + 120);
 }
 
-TEST_F(PtyFixture, WriteRegimeReturnsWhatIsQueued)
+TEST_F(SerialPortOnPty, WriteRegimeReturnsWhatIsQueued)
 {
-    std::unique_ptr<CSerialPort> port = CreateSerialPort();
-    ASSERT_TRUE(port->Open(m_strSlave));
-    ASSERT_TRUE(port->SetLineSettings(9600, 0));
-    ASSERT_TRUE(port->SetTimeouts(kWriteRegime));
+    ASSERT_NO_FATAL_FAILURE(OpenPort(kWriteRegime));
+    CSerialPort* port = m_port.get();
     const std::uint8_t reply[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     Send(reply, 8);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -178,12 +182,10 @@ TEST_F(PtyFixture, WriteRegimeReturnsWhatIsQueued)
     EXPECT_LT(nMs, 400);
 }
 
-TEST_F(PtyFixture, PurgeDropsQueuedInput)
+TEST_F(SerialPortOnPty, PurgeDropsQueuedInput)
 {
-    std::unique_ptr<CSerialPort> port = CreateSerialPort();
-    ASSERT_TRUE(port->Open(m_strSlave));
-    ASSERT_TRUE(port->SetLineSettings(9600, 0));
-    ASSERT_TRUE(port->SetTimeouts({kSerialMaxTimeout, 0, 0, 0, 0}));
+    ASSERT_NO_FATAL_FAILURE(OpenPort(kNoWaitRegime));
+    CSerialPort* port = m_port.get();
     const std::uint8_t stale[4] = {1, 2, 3, 4};
     Send(stale, 4);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
