@@ -14,6 +14,13 @@ int GetEthernetIpv4Addresses(CStringArray& arrAddresses)
     // The platform numbers its failures as this function does.
     if (nResult != kAdapterListRead)
         return nResult;
+    // The adapter list of the system leaves the loopback interface out, so a
+    // computer without any other adapter has no adapter list to read.
+    bool bAnyAdapter = false;
+    for (const CAdapterInfo& adapter : arrAdapters)
+        bAnyAdapter = bAnyAdapter || adapter.nType != kAdapterTypeLoopback;
+    if (!bAnyAdapter)
+        return kAddressListUnavailable;
     for (const CAdapterInfo& adapter : arrAdapters) {
         if (adapter.nType != kAdapterTypeEthernet)
             continue;

@@ -11,7 +11,8 @@ inline constexpr int kAddressListNoMemory = 2;
 
 // Appends the IPv4 addresses of the Ethernet adapters, adapter by adapter in
 // the system's order, leaving out "0.0.0.0". 0 on success; 1 when the adapter
-// list cannot be had; 2 when there is no memory for it.
+// list cannot be had or the computer has no adapter but the loopback one; 2
+// when there is no memory for it.
 int GetEthernetIpv4Addresses(CStringArray& arrAddresses);
 
 // Prints each address on a line of its own and, with bScan, runs the module

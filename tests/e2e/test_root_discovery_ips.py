@@ -1,5 +1,5 @@
 """IPIPS: the Ethernet IPv4 addresses of the computer, adapter by adapter;
-IPIPS and IPSCAN where only the loopback adapter exists."""
+IPIPS and IPSCAN where no adapter but the loopback interface exists."""
 import unittest
 
 from discovery_setup import run_tool_in
@@ -39,11 +39,23 @@ class AddressListingTest(unittest.TestCase):
         self.assertEqual(result.stdout, "10.77.2.1\n")
         self.assertEqual(result.status, 0)
 
-    def test_only_loopback_prints_nothing(self):
+    def test_adapters_that_are_not_ethernet_list_nothing(self):
+        # A point-to-point tunnel has an address but is no Ethernet adapter.
+        self.net.run(self.tool_ns, ["ip", "tuntap", "add", "mode", "tun", "name", "kvtun0"], check=True)
+        self.net.run(self.tool_ns, ["ip", "addr", "add", "10.77.4.1/24", "dev", "kvtun0"], check=True)
         for keyword in ("IPIPS", "IPSCAN"):
             with self.subTest(keyword=keyword):
                 result = self.run_tool(keyword)
                 self.assertEqual(result.stdout, "")
+                self.assertEqual(result.status, 0)
+
+    def test_only_loopback_means_no_adapter_at_all(self):
+        # The loopback interface is no network adapter: the adapter list is
+        # empty, as on a computer without any.
+        for keyword in ("IPIPS", "IPSCAN"):
+            with self.subTest(keyword=keyword):
+                result = self.run_tool(keyword)
+                self.assertEqual(result.stdout, "No IP addresses found on this computer\n")
                 self.assertEqual(result.status, 0)
 
 
