@@ -104,6 +104,11 @@ bool CRtuMaster::RunTransaction(bool bWrite, int nValue)
         return false;
     if (reply[1] & 0x80)
         return false;
+    // A read reply must carry every requested value (3 header bytes, two per
+    // value, the CRC); a shorter one would leave older values in the slots
+    // to be handed out as this reply's.
+    if (!bWrite && m_nCount > 0 && nRead < 5 + 2LL * m_nCount)
+        return false;
 
     // Unit, function and byte count are not checked: the values follow the
     // three header bytes up to the CRC.

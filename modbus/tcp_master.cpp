@@ -9,6 +9,8 @@ constexpr int kRequestLength = 12;
 constexpr int kReplyBufferSize = 4096;
 constexpr int kMinReplyLength = 9;
 constexpr int kWaitMs = 3000;
+constexpr int kHeaderLength = 6;
+constexpr int kWriteEchoLength = 12;
 
 // The first register's address on the wire: the 16-bit sum of start and
 // offset.
@@ -51,6 +53,56 @@ int SendRequest(CTcpClient& client, SocketHandle sock, const std::uint8_t* pRequ
     if (nSent < kRequestLength)
         return kWsaeConnAborted;
     return kNetSuccess;
+}
+
+// Transaction identifier, protocol identifier and the length's high byte
+// (bytes 0-4) all zero, as every reply to our requests has them.
+bool HasZeroHeader(const std::uint8_t* pReply)
+{
+    return pReply[0] == 0 && pReply[1] == 0 && pReply[2] == 0 && pReply[3] == 0 && pReply[4] == 0;
+}
+
+// True once the reply needs no more bytes: the frame its header announces
+// (6 + length) has arrived, up to nMostWanted bytes. A read reply whose first
+// five bytes are not all zero is refused whatever follows, so it needs none.
+bool IsReplyComplete(const std::uint8_t* pReply, int nRead, int nMostWanted, bool bRefusesBadHeader)
+{
+    if (nRead >= nMostWanted)
+        return true;
+    if (bRefusesBadHeader && nRead >= 5 && !HasZeroHeader(pReply))
+        return true;
+    if (nRead < kHeaderLength)
+        return false;
+    return nRead >= kHeaderLength + pReply[4] * 256 + pReply[5];
+}
+
+// Gathers a reply that the first wait found readable. TCP is a stream, so a
+// frame may come in several segments: reading goes on until the frame is
+// complete, the peer closes, the buffer is full, or kWaitMs have passed since
+// nWaitStart (one budget for the whole reply, never restarted); the caller
+// then judges what arrived. 0, or the error of a receive.
+int GatherReply(CTcpClient& client, SocketHandle sock, std::int64_t nWaitStart, int nMostWanted,
+                bool bRefusesBadHeader, std::uint8_t* pReply, int& nRead)
+{
+    nRead = 0;
+    for (;;) {
+        int nError = 0;
+        const int nRoom = kReplyBufferSize - nRead;
+        const int nReceived = client.Receive(sock, pReply + nRead, nRoom, nError);
+        if (nReceived < 0)
+            return nError;
+        if (nReceived == 0)
+            return kNetSuccess;
+        nRead += nReceived < nRoom ? nReceived : nRoom;
+        if (IsReplyComplete(pReply, nRead, nMostWanted, bRefusesBadHeader))
+            return kNetSuccess;
+        const std::int64_t nLeft = kWaitMs - (client.NowMilliseconds() - nWaitStart);
+        if (nLeft <= 0)
+            return kNetSuccess;
+        // A later wait that runs out or fails just ends the gathering.
+        if (client.WaitReadable(sock, static_cast<int>(nLeft), nError) <= 0)
+            return kNetSuccess;
+    }
 }
 
 }  // namespace
@@ -101,27 +153,28 @@ bool CTcpMaster::RunReadTransaction()
     int nRead = 0;
     if (nStatus == kNetSuccess) {
         int nError = 0;
+        const std::int64_t nWaitStart = client.NowMilliseconds();
         const int nReady = client.WaitReadable(sock, kWaitMs, nError);
         if (nReady < 0)
             nStatus = nError;
         else if (nReady == 0)
             nStatus = kWsaeNotSock;
+        else
+            nStatus = GatherReply(client, sock, nWaitStart, kReplyBufferSize, true, reply, nRead);
     }
     if (nStatus == kNetSuccess) {
-        int nError = 0;
-        nRead = client.Receive(sock, reply, kReplyBufferSize, nError);
-        if (nRead < 0)
-            nStatus = nError;
-        else if (nRead > kReplyBufferSize)
-            nStatus = kWsaeConnRefused;
-    }
-    if (nStatus == kNetSuccess) {
-        if (nRead < kMinReplyLength || reply[0] != 0 || reply[1] != 0 || reply[2] != 0 || reply[3] != 0 ||
-            reply[4] != 0)
+        if (nRead < kMinReplyLength || !HasZeroHeader(reply))
             nStatus = kWsaeConnRefused;
         else if (reply[7] & 0x80)
             nStatus = kWsaeConnAborted;
         else if (reply[7] != m_nFunction)
+            nStatus = kWsaeConnRefused;
+    }
+    if (nStatus == kNetSuccess && m_nCount > 0) {
+        // A reply that does not carry every requested value is no answer to
+        // this request: passing it would hand out zeros as the module's values.
+        const long long nWantedBytes = 2LL * m_nCount;
+        if (reply[8] < nWantedBytes || nRead - kMinReplyLength < nWantedBytes)
             nStatus = kWsaeConnRefused;
     }
     if (nStatus == kNetSuccess) {
@@ -148,22 +201,21 @@ bool CTcpMaster::RunWriteTransaction(int nValue, bool bReadReply)
     int nStatus = ConnectTcp(sock, m_strAddress, kModbusPort);
     if (nStatus == kNetSuccess)
         nStatus = SendRequest(client, sock, request);
+    std::int64_t nWaitStart = 0;
     if (nStatus == kNetSuccess) {
         int nError = 0;
+        nWaitStart = client.NowMilliseconds();
         if (client.WaitReadable(sock, kWaitMs, nError) <= 0)
             nStatus = kWsaeConnRefused;
     }
     if (nStatus == kNetSuccess && bReadReply) {
         std::uint8_t reply[kReplyBufferSize];
-        int nError = 0;
-        const int nRead = client.Receive(sock, reply, kReplyBufferSize, nError);
-        if (nRead == 0)
+        int nRead = 0;
+        // Nothing past the 12-byte echo is examined, so no more is awaited.
+        nStatus = GatherReply(client, sock, nWaitStart, kWriteEchoLength, false, reply, nRead);
+        if (nStatus == kNetSuccess && nRead < kMinReplyLength)
             nStatus = kWsaeConnReset;
-        else if (nRead < 0)
-            nStatus = nError;
-        else if (nRead < kMinReplyLength || nRead > kReplyBufferSize)
-            nStatus = kWsaeConnReset;
-        else if (reply[7] & 0x80)
+        else if (nStatus == kNetSuccess && (reply[7] & 0x80))
             nStatus = kWsaeConnAborted;
     }
 

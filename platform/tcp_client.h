@@ -1,7 +1,8 @@
 // TCP client sockets for the Modbus/TCP master: socket, blocking connect,
-// waits for writable/readable, send, recv, close. Failures are Windows
-// Sockets error numbers (platform/socket_errors.h). Address texts and host
-// look-up are in platform/socket_address.h.
+// waits for writable/readable, send, recv, close, and the clock the waits
+// are measured with. Failures are Windows Sockets error numbers
+// (platform/socket_errors.h). Address texts and host look-up are in
+// platform/socket_address.h.
 //
 // The master reaches sockets only through the CTcpClient returned by
 // GetTcpClient(); tests and fuzz targets install a fake with SetTcpClient().
@@ -37,6 +38,10 @@ public:
 
     // Closes the socket; 0 or the error.
     virtual int Close(SocketHandle sock) = 0;
+
+    // Milliseconds of a steady clock (any origin), to measure a wait that
+    // spans several reads.
+    virtual std::int64_t NowMilliseconds();
 };
 
 // The installed client (the real sockets by default).

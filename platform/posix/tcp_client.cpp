@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
 #include "platform/socket_errors.h"
 
@@ -120,6 +121,12 @@ private:
 CTcpClient* g_pInstalledClient = nullptr;
 
 }  // namespace
+
+std::int64_t CTcpClient::NowMilliseconds()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 CTcpClient& GetTcpClient()
 {

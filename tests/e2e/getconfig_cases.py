@@ -24,6 +24,7 @@ class GetConfigCases:
     VERSION_GOLDEN = None     # golden file of GETVERSION on the default module
     CONFIG_GOLDEN = None      # and of GETCONFIG
     TIME_READS = []           # the clock read the link adds after the identity
+    SHORT_REPLY_SECONDS = None  # (more than, less than) a run with a cut reply takes
 
     def version(self, *extra):
         """Runs GETVERSION against the module, with extra words after it."""
@@ -83,9 +84,21 @@ class GetConfigCases:
                          IDENTITY_READS + self.TIME_READS + CONFIG_READS[:7] + [(7869, 8)] * 3)
 
     def test_reply_with_fewer_values_than_asked(self):
-        # The serial number read (4 registers) gets a good reply holding two;
-        # the missing registers read 0, on both links.
+        # The serial number read (4 registers) gets a good reply holding two:
+        # no answer to the request, so three tries and the failure, on both links.
         self.module.add_fault("raw", register=1, data=self.reply_with_words([0x12, 0x34]))
-        expected = golden(self.VERSION_GOLDEN).replace("Serial #: 78563412\n", "Serial #: 00003412\n")
-        self.assertOutput(self.version(), expected)
-        self.assertEqual(self.module.reads(), IDENTITY_READS + self.TIME_READS)
+        expected = through(golden(self.VERSION_GOLDEN), "Model: DX72R Series (74-10)")
+        self.assertOutput(self.version(), expected + "\nFailed to get module serial number\n")
+        self.assertEqual(self.module.reads(), IDENTITY_READS[:2] + [(1, 4)] * 3)
+
+    def test_reply_cut_short_in_its_values(self):
+        # 11 bytes of the serial number reply: over the serial link the CRC
+        # is missing, over Ethernet the frame never completes.
+        self.module.add_fault("short", register=1, length=11)
+        expected = through(golden(self.VERSION_GOLDEN), "Model: DX72R Series (74-10)")
+        res = self.version()
+        self.assertOutput(res, expected + "\nFailed to get module serial number\n")
+        self.assertEqual(self.module.reads(), IDENTITY_READS[:2] + [(1, 4)] * 3)
+        if self.SHORT_REPLY_SECONDS:
+            self.assertGreater(res.seconds, self.SHORT_REPLY_SECONDS[0])
+            self.assertLess(res.seconds, self.SHORT_REPLY_SECONDS[1])

@@ -12,6 +12,8 @@ class IpGetConfigTest(GetConfigCases, TcpCase):
     VERSION_GOLDEN = "ipgetversion.txt"
     CONFIG_GOLDEN = "ipgetconfig.txt"
     TIME_READS = [(201, 7)]
+    # Three tries, each waiting out the 3 seconds for the rest of the frame.
+    SHORT_REPLY_SECONDS = (8.5, 12.0)
 
     def version(self, *extra):
         return self.run_tool("IPGETVERSION", self.address, *extra)
@@ -51,6 +53,16 @@ class IpGetConfigTest(GetConfigCases, TcpCase):
         for keyword in ("IPGETVERSION", "IPGETCONFIG"):
             self.assertOutput(self.run_tool(keyword), usage_text(), status=2)
         self.assertNoRequest()
+
+    def test_replies_in_two_segments_read_normally(self):
+        self.module.add_fault("split")  # every reply, cut after 3 bytes, 0.3 s apart
+        self.assertOutput(self.version(), golden(self.VERSION_GOLDEN))
+        self.assertEqual(self.module.reads(), IDENTITY_READS + self.TIME_READS)
+
+    def test_reply_cut_in_its_values_then_completed(self):
+        self.module.add_fault("split", register=1, at=12, gap=1.0)
+        self.assertOutput(self.version(), golden(self.VERSION_GOLDEN))
+        self.assertEqual(self.module.reads(), IDENTITY_READS + self.TIME_READS)
 
     def test_identity_reads(self):
         self.version()

@@ -1,6 +1,8 @@
 // A TCP client that plays scripted connections and records what the master
 // sent, for unit tests and fuzz targets. Each socket the master creates takes
-// the next scripted session; with none left the connect is refused.
+// the next scripted session; with none left the connect is refused. Its clock
+// is fake: waits that run out, and gaps between reply segments, advance nNowMs
+// instead of taking time.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +23,14 @@ struct TcpSession {
     int nReceiveError = 0;
     std::vector<std::uint8_t> reply;  // empty: the peer closed
     int nCloseError = 0;
+    // The reply may come in segments: `reply` first, then each of these on a
+    // later receive, nSegmentGapMs of the fake clock apart. After the last
+    // segment the peer closes, or with bSilentAfter keeps the line open and
+    // sends nothing more (every wait then runs out).
+    std::vector<std::vector<std::uint8_t>> laterSegments;
+    int nSegmentGapMs = 0;
+    bool bSilentAfter = false;
+    int nReplyAfterMs = 0;  // fake time before the first segment is readable
 };
 
 class CFakeTcpClient : public CTcpClient {
@@ -34,6 +44,8 @@ public:
     int nSocketsCreated = 0;
     int nSocketsClosed = 0;
     int nReceives = 0;
+    std::vector<int> readableWaits;  // the time-out of every readable wait
+    std::int64_t nNowMs = 0;
 
     void Install() { SetTcpClient(this); }
     static void Uninstall() { SetTcpClient(nullptr); }
@@ -47,6 +59,7 @@ public:
         }
         m_current = sessions.front();
         sessions.pop_front();
+        m_nSegmentsReceived = 0;
         if (m_current.nCreateError != 0)
             return m_current.nCreateError;
         sock = 100 + nSocketsCreated++;
@@ -70,8 +83,22 @@ public:
     int WaitReadable(SocketHandle, int nTimeoutMs, int& nError) override
     {
         m_nLastWaitMs = nTimeoutMs;
+        readableWaits.push_back(nTimeoutMs);
         nError = m_current.nWaitError;
-        return m_current.nReadable;
+        if (m_nSegmentsReceived == 0) {
+            if (m_current.nReadable == 0 || m_current.nReplyAfterMs >= nTimeoutMs)
+                return RunOut(nTimeoutMs);
+            nNowMs += m_current.nReplyAfterMs;
+            return m_current.nReadable;
+        }
+        if (m_nSegmentsReceived <= static_cast<int>(m_current.laterSegments.size())) {
+            if (m_current.nSegmentGapMs >= nTimeoutMs)
+                return RunOut(nTimeoutMs);
+            nNowMs += m_current.nSegmentGapMs;
+            return 1;
+        }
+        // Everything was sent: a close is readable at once, silence is not.
+        return m_current.bSilentAfter ? RunOut(nTimeoutMs) : 1;
     }
 
     int Send(SocketHandle, const std::uint8_t* pData, int nLength, int& nError) override
@@ -91,8 +118,12 @@ public:
             nError = m_current.nReceiveError;
             return -1;
         }
+        const int nSegment = m_nSegmentsReceived++;
+        if (nSegment > static_cast<int>(m_current.laterSegments.size()))
+            return 0;
+        const std::vector<std::uint8_t>& segment = nSegment == 0 ? m_current.reply : m_current.laterSegments[nSegment - 1];
         int n = 0;
-        for (std::uint8_t b : m_current.reply) {
+        for (std::uint8_t b : segment) {
             if (n >= nMaxBytes)
                 break;
             pBuffer[n++] = b;
@@ -106,9 +137,18 @@ public:
         return m_current.nCloseError;
     }
 
+    std::int64_t NowMilliseconds() override { return nNowMs; }
+
     int LastWaitMs() const { return m_nLastWaitMs; }
 
 private:
+    int RunOut(int nTimeoutMs)
+    {
+        nNowMs += nTimeoutMs;
+        return 0;
+    }
+
     TcpSession m_current;
     int m_nLastWaitMs = 0;
+    int m_nSegmentsReceived = 0;
 };

@@ -2,8 +2,12 @@
 // decoding through a fake socket layer, then reads every value slot.
 //
 // Input: byte 0 chooses the path (bit 0: write transaction, bit 1: read the
-// write's reply, bit 2: run a pair read through the register operations),
-// byte 1 the register count; the rest is the reply.
+// write's reply, bit 2: run a pair read through the register operations,
+// bit 3: the reply comes in two segments, bit 4: the peer then stays silent
+// instead of closing, bits 5-6: the gap between the segments), byte 1 the
+// register count; with bit 3, byte 2 is the length of the first segment; the
+// rest is the reply.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -28,7 +32,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     CFakeTcpClient client;
     TcpSession session;
-    session.reply.assign(data + 2, data + size);
+    const bool bSplit = (nFlags & 8) && size > 2;
+    session.reply.assign(data + (bSplit ? 3 : 2), data + size);
+    if (bSplit) {
+        const std::size_t nCut = std::min<std::size_t>(data[2], session.reply.size());
+        session.laterSegments.emplace_back(session.reply.begin() + static_cast<std::ptrdiff_t>(nCut),
+                                           session.reply.end());
+        session.reply.resize(nCut);
+        static const int kGaps[] = {0, 1000, 2999, 3000};
+        session.nSegmentGapMs = kGaps[(nFlags >> 5) & 3];
+    }
+    session.bSilentAfter = (nFlags & 16) != 0;
     client.sessions.push_back(session);
     client.Install();
 

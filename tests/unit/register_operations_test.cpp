@@ -151,35 +151,69 @@ TEST_F(RegisterOperationsTest, FailedRunLeavesTheArrayUntouched)
     EXPECT_EQ(client.nSocketsCreated, 6);
 }
 
-TEST_F(RegisterOperationsTest, ShortReplyGivesOldValuesSerialAndZeroEthernet)
+TEST_F(RegisterOperationsTest, ShortReplyFailsOnBothLinksAfterThreeTries)
 {
+    // A good reply with one value to a read of three: no stale or zero
+    // values are handed out as the module's.
     CStringArray arr;
     line.replies.push_back(RtuReadReply({7, 8, 9}));
     ASSERT_TRUE(RtuReadRegisters(rtu, 1, 9600, 1, 3, arr));
-    line.replies.push_back(RtuReadReply({1}));
+    for (int nTry = 0; nTry < 3; ++nTry)
+        line.replies.push_back(RtuReadReply({1}));
     arr.RemoveAll();
-    ASSERT_TRUE(RtuReadRegisters(rtu, 1, 9600, 1, 3, arr));
-    EXPECT_EQ(Texts(arr), (std::vector<std::string>{"1", "8", "9"}));
+    arr.Add("kept");
+    EXPECT_FALSE(RtuReadRegisters(rtu, 1, 9600, 1, 3, arr));
+    EXPECT_FALSE(RtuReadRegisterPairs(rtu, 1, 9600, 1, 4, arr));
+    EXPECT_EQ(Texts(arr), (std::vector<std::string>{"kept"}));
+    EXPECT_EQ(line.requests.size(), 1u + 3u + 3u);
 
     client.sessions.push_back(TcpReadReply({7, 8, 9}));
     ASSERT_TRUE(TcpReadRegisters(tcp, "10.0.0.2", 1, 3, arr));
-    client.sessions.push_back(TcpReadReply({1}));
+    for (int nTry = 0; nTry < 3; ++nTry)
+        client.sessions.push_back(TcpReadReply({1}));
     arr.RemoveAll();
-    ASSERT_TRUE(TcpReadRegisters(tcp, "10.0.0.2", 1, 3, arr));
-    EXPECT_EQ(Texts(arr), (std::vector<std::string>{"1", "0", "0"}));
+    EXPECT_FALSE(TcpReadRegisters(tcp, "10.0.0.2", 1, 3, arr));
+    EXPECT_EQ(arr.GetSize(), 0);
+    EXPECT_EQ(client.requests.size(), 1u + 3u);
 }
 
-TEST_F(RegisterOperationsTest, RunPastTheSlotsKeepsTheTextsBeforeIt)
+TEST_F(RegisterOperationsTest, ReplyInTwoSegmentsReadsNormally)
 {
+    TcpSession split = TcpReadReply({7, 8, 9});
+    split.laterSegments.emplace_back(split.reply.begin() + 3, split.reply.end());
+    split.reply.resize(3);
+    split.nSegmentGapMs = 300;
+    split.bSilentAfter = true;
+    client.sessions.push_back(split);
+    CStringArray arr;
+    ASSERT_TRUE(TcpReadRegisters(tcp, "10.0.0.2", 1, 3, arr));
+    EXPECT_EQ(Texts(arr), (std::vector<std::string>{"7", "8", "9"}));
+    EXPECT_EQ(client.requests.size(), 1u);
+}
+
+TEST_F(RegisterOperationsTest, RunBeyondWhatAReplyCanCarryFails)
+{
+    // The slots would hold 125 (serial) or 128 (Ethernet) values, but no
+    // reply carries more than 125 values in its 256 bytes, nor more than 127
+    // in a byte count: such a run never succeeds, and the caller's array
+    // stays as it was.
     CStringArray arr;
     line.replies.push_back(RtuReadReply(std::vector<int>(125, 3)));
     EXPECT_FALSE(RtuReadRegisters(rtu, 1, 9600, 1, 126, arr));
-    EXPECT_EQ(arr.GetSize(), 125);
+    EXPECT_EQ(arr.GetSize(), 0);
 
-    arr.RemoveAll();
     client.sessions.push_back(TcpReadReply(std::vector<int>(127, 3)));
-    EXPECT_FALSE(TcpReadRegisters(tcp, "10.0.0.2", 1, 129, arr));
-    EXPECT_EQ(arr.GetSize(), 128);
+    EXPECT_FALSE(TcpReadRegisters(tcp, "10.0.0.2", 1, 128, arr));
+    EXPECT_EQ(arr.GetSize(), 0);
+
+    // The largest runs still read whole.
+    line.replies.push_back(RtuReadReply(std::vector<int>(125, 3)));
+    EXPECT_TRUE(RtuReadRegisters(rtu, 1, 9600, 1, 125, arr));
+    EXPECT_EQ(arr.GetSize(), 125);
+    arr.RemoveAll();
+    client.sessions.push_back(TcpReadReply(std::vector<int>(126, 3)));
+    EXPECT_TRUE(TcpReadRegisters(tcp, "10.0.0.2", 1, 126, arr));
+    EXPECT_EQ(arr.GetSize(), 126);
 }
 
 struct PairCase {

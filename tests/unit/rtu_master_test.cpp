@@ -123,7 +123,8 @@ TEST_F(RtuMasterTest, FrameFieldsAreLowBytesAndBigEndianWords)
 struct ReplyCase {
     const char* pszName;
     Bytes reply;
-    bool bOk;
+    bool bReadOk;   // to a one-register read
+    bool bWriteOk;
     std::vector<int> slots;  // the first slots after the transaction (all start at 9)
 };
 
@@ -133,20 +134,24 @@ TEST_F(RtuMasterTest, ReplyChecksAndDecoding)
     Bytes badCrc = good;
     badCrc.back() ^= 0x01;
     const Bytes odd = WithModbusCrc({0xFF, 0x03, 0x03, 0x00, 0x4A, 0x07});
+    const Bytes oddShort = WithModbusCrc({0xFF, 0x03, 0x01, 0x4A});
     const ReplyCase cases[] = {
-        {"two registers", good, true, {0x1234, 0xABCD, 9}},
-        {"no reply", {}, false, {9, 9}},
-        {"two bytes", {0xFF, 0x03}, false, {9, 9}},
-        {"bad CRC", badCrc, false, {9, 9}},
-        {"exception", WithModbusCrc({0xFF, 0x83, 0x02}), false, {9, 9}},
-        {"exception with data", WithModbusCrc({0xFF, 0x83, 0x02, 0x00, 0x01}), false, {9, 9}},
-        {"three bytes", WithModbusCrc({0x01}), true, {9, 9}},
-        {"four bytes", WithModbusCrc({0xFF, 0x03}), true, {9, 9}},
-        {"five bytes", WithModbusCrc({0xFF, 0x03, 0x00}), true, {9, 9}},
-        {"other unit", WithModbusCrc({0x01, 0x03, 0x02, 0x00, 0x2A}), true, {42, 9}},
-        {"other function", WithModbusCrc({0xFF, 0x04, 0x02, 0x00, 0x2A}), true, {42, 9}},
-        {"byte count ignored", WithModbusCrc({0xFF, 0x03, 0xC8, 0x00, 0x2A}), true, {42, 9}},
-        {"odd length takes a CRC byte", odd, true, {0x004A, 0x0700 + odd[odd.size() - 2], 9}},
+        {"two registers", good, true, true, {0x1234, 0xABCD, 9}},
+        {"no reply", {}, false, false, {9, 9}},
+        {"two bytes", {0xFF, 0x03}, false, false, {9, 9}},
+        {"bad CRC", badCrc, false, false, {9, 9}},
+        {"exception", WithModbusCrc({0xFF, 0x83, 0x02}), false, false, {9, 9}},
+        {"exception with data", WithModbusCrc({0xFF, 0x83, 0x02, 0x00, 0x01}), false, false, {9, 9}},
+        // No value in the reply: a read fails, a write's echo is not a value.
+        {"three bytes", WithModbusCrc({0x01}), false, true, {9, 9}},
+        {"four bytes", WithModbusCrc({0xFF, 0x03}), false, true, {9, 9}},
+        {"five bytes", WithModbusCrc({0xFF, 0x03, 0x00}), false, true, {9, 9}},
+        // Half a value before the CRC is no value for a read either.
+        {"six bytes", oddShort, false, true, {0x4A00 + oddShort[4], 9}},
+        {"other unit", WithModbusCrc({0x01, 0x03, 0x02, 0x00, 0x2A}), true, true, {42, 9}},
+        {"other function", WithModbusCrc({0xFF, 0x04, 0x02, 0x00, 0x2A}), true, true, {42, 9}},
+        {"byte count ignored", WithModbusCrc({0xFF, 0x03, 0xC8, 0x00, 0x2A}), true, true, {42, 9}},
+        {"odd length takes a CRC byte", odd, true, true, {0x004A, 0x0700 + odd[odd.size() - 2], 9}},
     };
     for (const ReplyCase& c : cases) {
         for (bool bWrite : {false, true}) {
@@ -157,12 +162,39 @@ TEST_F(RtuMasterTest, ReplyChecksAndDecoding)
             if (bWrite)
                 ConfigureWrite(1);
             else
-                ConfigureRead(1, 2);
-            EXPECT_EQ(bWrite ? rtu.RunWriteTransaction(1) : rtu.RunReadTransaction(), c.bOk);
+                ConfigureRead(1, 1);
+            const bool bOk = bWrite ? c.bWriteOk : c.bReadOk;
+            EXPECT_EQ(bWrite ? rtu.RunWriteTransaction(1) : rtu.RunReadTransaction(), bOk);
             for (size_t i = 0; i < c.slots.size(); ++i)
-                EXPECT_EQ(rtu.m_anValues[i], c.slots[i]) << "slot " << i;
+                EXPECT_EQ(rtu.m_anValues[i], bOk ? c.slots[i] : 9) << "slot " << i;
             EXPECT_EQ(line.nOpenPorts, 0);
         }
+    }
+}
+
+struct CountCase {
+    int nCount;
+    int nValuesInReply;
+    bool bOk;
+};
+
+TEST_F(RtuMasterTest, ReadNeedsEveryRequestedValue)
+{
+    const CountCase cases[] = {
+        {1, 1, true}, {1, 0, false}, {2, 1, false}, {2, 3, true}, {3, 2, false}, {125, 124, false}, {125, 125, true},
+    };
+    for (const CountCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nCount) + " asked, " + std::to_string(c.nValuesInReply) + " in the reply");
+        FillSlots(9);
+        Bytes body = {0xFF, 0x03, static_cast<std::uint8_t>(2 * c.nValuesInReply)};
+        for (int i = 0; i < c.nValuesInReply; ++i) {
+            body.push_back(0);
+            body.push_back(static_cast<std::uint8_t>(i + 1));
+        }
+        line.replies.push_back(WithModbusCrc(body));
+        ConfigureRead(1, c.nCount);
+        EXPECT_EQ(rtu.RunReadTransaction(), c.bOk);
+        EXPECT_EQ(rtu.m_anValues[0], c.bOk ? 1 : 9);
     }
 }
 
@@ -191,23 +223,28 @@ TEST_F(RtuMasterTest, LongReplyFills125SlotsOnly)
     EXPECT_EQ(rtu.m_anValues[124], 0x1111);
 }
 
-TEST_F(RtuMasterTest, ShortReplyKeepsEarlierValues)
+TEST_F(RtuMasterTest, ShortReplyFailsEveryTryAndKeepsEarlierValues)
 {
     ConfigureRead(10, 3);
     line.replies.push_back(WithModbusCrc({0xFF, 0x03, 0x06, 0x00, 0x01, 0x00, 0x02, 0x00, 0x03}));
     ASSERT_TRUE(rtu.ReadWithRetries(3));
     ConfigureRead(20, 3);
-    line.replies.push_back(WithModbusCrc({0xFF, 0x03, 0x02, 0x00, 0x07}));
-    ASSERT_TRUE(rtu.ReadWithRetries(3));
-    const int expected[] = {7, 2, 3};
+    for (int nTry = 0; nTry < 3; ++nTry)
+        line.replies.push_back(WithModbusCrc({0xFF, 0x03, 0x02, 0x00, 0x07}));
+    RecordedSleeps().clear();
+    EXPECT_FALSE(rtu.ReadWithRetries(3));
+    EXPECT_EQ(line.requests.size(), 4u);
+    EXPECT_EQ(sleeps.Sleeps(), (std::vector<int>{100, 10, 100, 10, 100, 10}));
+    // The slots are not cleared; the value access still covers them, but no
+    // caller takes values after a failed read.
+    const int expected[] = {1, 2, 3};
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(rtu.GetValue(20 + i));
         EXPECT_EQ(rtu.m_nValue, expected[i]);
     }
-    // A failed transaction changes nothing either.
     line.replies.push_back(WithModbusCrc({0xFF, 0x83, 0x02}));
     EXPECT_FALSE(rtu.RunReadTransaction());
-    EXPECT_EQ(rtu.m_anValues[0], 7);
+    EXPECT_EQ(rtu.m_anValues[0], 1);
 }
 
 TEST_F(RtuMasterTest, GetValueCoversTheSlotRangeOnly)

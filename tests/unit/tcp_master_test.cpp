@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fakes/fake_tcp_client.h"
@@ -107,6 +108,7 @@ Bytes ReadReply(std::uint8_t nFunction, std::uint8_t nByteCount, int nDataBytes)
 struct ReadReplyCase {
     const char* pszName;
     Bytes reply;
+    int nCount;  // registers requested
     int nStatus;
     int nDecoded;  // values expected in slots 0.. (1-based byte counter pattern)
 };
@@ -124,26 +126,31 @@ TEST_F(TcpMasterTest, ReadReplyChecks)
     Bytes otherUnit = ReadReply(3, 2, 2);
     otherUnit[6] = 1;
     const ReadReplyCase cases[] = {
-        {"one register", ReadReply(3, 2, 2), 0, 1},
-        {"transaction identifier not 0", tid, 10061, 0},
-        {"protocol identifier not 0", protocol, 10061, 0},
-        {"length high byte not 0", lengthHigh, 10061, 0},
-        {"length low byte not examined", lengthLow, 0, 1},
-        {"unit not examined", otherUnit, 0, 1},
-        {"exception", ReadReply(0x83, 2, 0), 10053, 0},
-        {"other function", ReadReply(4, 2, 2), 10061, 0},
-        {"eight bytes", Bytes{0, 0, 0, 0, 0, 3, 0xFF, 3}, 10061, 0},
-        {"peer closed", Bytes{}, 10061, 0},
-        {"byte count 0", ReadReply(3, 0, 0), 0, 0},
-        {"byte count larger than what arrived", ReadReply(3, 200, 41), 0, 20},
-        {"odd byte count", ReadReply(3, 3, 3), 0, 1},
-        {"byte count 0x80 is positive", ReadReply(3, 0x80, 128), 0, 64},
-        {"byte count 0xFF fills 128 slots", ReadReply(3, 0xFF, 4096 - 9), 0, 128},
-        {"more data than the byte count", ReadReply(3, 2, 40), 0, 1},
+        {"one register", ReadReply(3, 2, 2), 1, 0, 1},
+        {"transaction identifier not 0", tid, 1, 10061, 0},
+        {"protocol identifier not 0", protocol, 1, 10061, 0},
+        {"length high byte not 0", lengthHigh, 1, 10061, 0},
+        {"length low byte not examined", lengthLow, 1, 0, 1},
+        {"unit not examined", otherUnit, 1, 0, 1},
+        {"exception", ReadReply(0x83, 2, 0), 1, 10053, 0},
+        {"other function", ReadReply(4, 2, 2), 1, 10061, 0},
+        {"eight bytes", Bytes{0, 0, 0, 0, 0, 3, 0xFF, 3}, 1, 10061, 0},
+        {"peer closed", Bytes{}, 1, 10061, 0},
+        {"byte count 0 to a one-register read", ReadReply(3, 0, 0), 1, 10061, 0},
+        {"byte count 0 to a read of none", ReadReply(3, 0, 0), 0, 0, 0},
+        {"byte count larger than what arrived, enough arrived", ReadReply(3, 200, 41), 20, 0, 20},
+        {"byte count larger than what arrived, too little arrived", ReadReply(3, 200, 41), 21, 10061, 0},
+        {"byte count smaller than the request", ReadReply(3, 2, 4), 2, 10061, 0},
+        {"odd byte count", ReadReply(3, 3, 3), 1, 0, 1},
+        {"half a value short", ReadReply(3, 3, 3), 2, 10061, 0},
+        {"byte count 0x80 is positive", ReadReply(3, 0x80, 128), 64, 0, 64},
+        {"byte count 0xFF fills 128 slots", ReadReply(3, 0xFF, 4096 - 9), 127, 0, 128},
+        {"no byte count can carry 128 registers", ReadReply(3, 0xFF, 4096 - 9), 128, 10061, 0},
+        {"more data than the byte count", ReadReply(3, 2, 40), 1, 0, 1},
     };
     for (const ReadReplyCase& c : cases) {
         SCOPED_TRACE(c.pszName);
-        ConfigureRead(1, 128);
+        ConfigureRead(1, c.nCount);
         client.sessions.push_back(Replying(c.reply));
         EXPECT_EQ(tcp.RunReadTransaction(), c.nStatus == 0);
         EXPECT_EQ(tcp.m_nLastError, c.nStatus);
@@ -155,20 +162,169 @@ TEST_F(TcpMasterTest, ReadReplyChecks)
     }
 }
 
-TEST_F(TcpMasterTest, FewerValuesThanRequestedReadZero)
+TEST_F(TcpMasterTest, FewerValuesThanRequestedFail)
 {
     ConfigureRead(100, 4);
     client.sessions.push_back(Replying(ReadReply(3, 8, 8)));
     ASSERT_TRUE(tcp.RunReadTransaction());
     ConfigureRead(100, 4);
     client.sessions.push_back(Replying(ReadReply(3, 2, 2)));
-    ASSERT_TRUE(tcp.RunReadTransaction());
-    ASSERT_TRUE(tcp.GetValue(100));
-    EXPECT_EQ(tcp.m_nValue, 0x0102);
-    for (int r = 101; r < 104; ++r) {
+    EXPECT_FALSE(tcp.RunReadTransaction());
+    EXPECT_EQ(tcp.m_nLastError, 10061);
+    // Nothing was decoded; the slots hold the 0 of the configuration.
+    for (int r = 100; r < 104; ++r) {
         ASSERT_TRUE(tcp.GetValue(r));
         EXPECT_EQ(tcp.m_nValue, 0);
     }
+}
+
+// A reply frame for a read of the given values, with a true length field.
+Bytes FramedReply(const std::vector<int>& values)
+{
+    Bytes reply = {0, 0, 0, 0, 0, static_cast<std::uint8_t>(3 + 2 * values.size()), 0xFF, 0x03,
+                   static_cast<std::uint8_t>(2 * values.size())};
+    for (int v : values) {
+        reply.push_back(static_cast<std::uint8_t>(v >> 8));
+        reply.push_back(static_cast<std::uint8_t>(v & 0xFF));
+    }
+    return reply;
+}
+
+// The reply cut into segments at the given offsets.
+TcpSession InSegments(const Bytes& reply, const std::vector<size_t>& cuts, int nGapMs)
+{
+    TcpSession s;
+    size_t nFrom = 0;
+    for (size_t nCut : cuts) {
+        const Bytes segment(reply.begin() + static_cast<std::ptrdiff_t>(nFrom),
+                          reply.begin() + static_cast<std::ptrdiff_t>(nCut));
+        if (nFrom == 0)
+            s.reply = segment;
+        else
+            s.laterSegments.push_back(segment);
+        nFrom = nCut;
+    }
+    s.laterSegments.emplace_back(reply.begin() + static_cast<std::ptrdiff_t>(nFrom), reply.end());
+    s.nSegmentGapMs = nGapMs;
+    s.bSilentAfter = true;
+    return s;
+}
+
+struct SegmentsCase {
+    const char* pszName;
+    std::vector<size_t> cuts;
+    int nGapMs;
+};
+
+TEST_F(TcpMasterTest, ReplyInSegmentsIsGathered)
+{
+    const Bytes reply = FramedReply({0x1234, 0x5678, 0x9ABC});
+    const SegmentsCase cases[] = {
+        {"cut in the header", {3}, 300},
+        {"cut after the header", {6}, 0},
+        {"cut in a value", {10}, 1000},
+        {"one byte at a time", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, 100},
+        {"last segment just in time", {12}, 2999},
+    };
+    for (const SegmentsCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        client.readableWaits.clear();
+        const std::int64_t nStart = client.nNowMs;
+        ConfigureRead(1, 3);
+        client.sessions.push_back(InSegments(reply, c.cuts, c.nGapMs));
+        ASSERT_TRUE(tcp.RunReadTransaction());
+        EXPECT_EQ(tcp.m_nLastError, 0);
+        EXPECT_EQ(tcp.m_anValues[0], 0x1234);
+        EXPECT_EQ(tcp.m_anValues[2], 0x9ABC);
+        // Complete: no wait for anything after the last segment.
+        EXPECT_EQ(client.readableWaits.size(), c.cuts.size() + 1);
+        EXPECT_LE(client.nNowMs - nStart, 3000);
+    }
+}
+
+TEST_F(TcpMasterTest, ReplyWhoseRestNeverComesFailsWhenTheThreeSecondsAreOut)
+{
+    // The first half after 500 ms; the rest never comes. One 3-second budget
+    // from the start of the wait covers the whole reply.
+    TcpSession halfThenSilent;
+    halfThenSilent.reply = Bytes{0, 0, 0, 0, 0, 5, 0xFF, 0x03};
+    halfThenSilent.nReplyAfterMs = 500;
+    halfThenSilent.bSilentAfter = true;
+    ConfigureRead(1, 1);
+    client.sessions.push_back(halfThenSilent);
+    EXPECT_FALSE(tcp.RunReadTransaction());
+    EXPECT_EQ(tcp.m_nLastError, 10061);
+    EXPECT_EQ(client.nNowMs, 3000);
+    EXPECT_EQ(client.readableWaits, (std::vector<int>{3000, 2500}));
+    EXPECT_EQ(client.nSocketsClosed, 1);
+
+    // Later segments that come too late for the budget are not waited for.
+    client.readableWaits.clear();
+    client.nNowMs = 0;
+    ConfigureRead(1, 1);
+    client.sessions.push_back(InSegments(FramedReply({42}), {4, 8}, 1600));
+    EXPECT_FALSE(tcp.RunReadTransaction());
+    EXPECT_EQ(client.nNowMs, 3000);
+    EXPECT_EQ(client.readableWaits, (std::vector<int>{3000, 3000, 1400}));
+
+    // Three tries of a reply that never completes: three budgets, no more.
+    client.readableWaits.clear();
+    client.nNowMs = 0;
+    for (int nTry = 0; nTry < 3; ++nTry)
+        client.sessions.push_back(halfThenSilent);
+    EXPECT_FALSE(tcp.ReadWithRetries(3));
+    EXPECT_EQ(client.nNowMs, 9000);
+}
+
+TEST_F(TcpMasterTest, ReplyCutShortByTheCloseIsJudgedOnWhatArrived)
+{
+    TcpSession s = InSegments(FramedReply({1, 2}), {6}, 100);
+    s.laterSegments.back().resize(4);  // one value of two, then the close
+    s.bSilentAfter = false;
+    ConfigureRead(1, 2);
+    client.sessions.push_back(s);
+    EXPECT_FALSE(tcp.RunReadTransaction());
+    EXPECT_EQ(tcp.m_nLastError, 10061);
+    EXPECT_EQ(client.nNowMs, 100);  // no wait beyond the close
+}
+
+TEST_F(TcpMasterTest, WriteEchoInSegments)
+{
+    const Bytes echo = {0, 0, 0, 0, 0, 6, 0xFF, 0x06, 0x00, 0x0C, 0x00, 0x06};
+    ConfigureWrite(13);
+    client.sessions.push_back(InSegments(echo, {2, 7}, 400));
+    EXPECT_TRUE(tcp.RunWriteTransaction(6, true));
+    EXPECT_EQ(client.readableWaits, (std::vector<int>{3000, 3000, 2600}));
+    EXPECT_EQ(client.nNowMs, 800);
+
+    // An exception reply announces 3 bytes after the header: 9 in all.
+    client.readableWaits.clear();
+    client.sessions.push_back(InSegments({0, 0, 0, 0, 0, 3, 0xFF, 0x86, 0x02}, {5}, 100));
+    EXPECT_FALSE(tcp.RunWriteTransaction(6, true));
+    EXPECT_EQ(tcp.m_nLastError, 10053);
+    EXPECT_EQ(client.readableWaits.size(), 2u);
+
+    // The rest never comes: after the 3 s the bytes that arrived are judged,
+    // fewer than 9 failing as short.
+    for (const auto& [nArrived, nStatus] : {std::pair<size_t, int>{5, 10054}, {9, 0}}) {
+        SCOPED_TRACE(nArrived);
+        client.nNowMs = 0;
+        TcpSession partial;
+        partial.reply.assign(echo.begin(), echo.begin() + static_cast<std::ptrdiff_t>(nArrived));
+        partial.bSilentAfter = true;
+        client.sessions.push_back(partial);
+        EXPECT_EQ(tcp.RunWriteTransaction(6, true), nStatus == 0);
+        EXPECT_EQ(tcp.m_nLastError, nStatus);
+        EXPECT_EQ(client.nNowMs, 3000);
+    }
+
+    // A write that does not read its reply waits once and reads nothing.
+    client.readableWaits.clear();
+    client.nReceives = 0;
+    client.sessions.push_back(InSegments(echo, {5}, 0));
+    EXPECT_TRUE(tcp.RunWriteTransaction(6, false));
+    EXPECT_EQ(client.readableWaits, (std::vector<int>{3000}));
+    EXPECT_EQ(client.nReceives, 0);
 }
 
 struct StatusCase {
