@@ -1,5 +1,5 @@
 """COMSETIP and IPSETIP up to the writes: refused arguments, model tests and
-write failures (nothing here reaches the reboot)."""
+write failures (nothing here gets past the reboot write)."""
 import unittest
 
 import sim
@@ -37,6 +37,16 @@ class ComSetIpChecksTest(SerialCase):
                           "\nFailed to set module Netmask\n")
         self.assertEqual(self.module.writes(), [(107, 0), (108, 10), (109, 1), (110, 2), (111, 3),
                                                 (112, 255), (112, 255)])
+        self.assertEqual(self.module.reboot_count, 0)
+
+    def test_reboot_write_without_reply_ends_the_command_without_ping_or_read_back(self):
+        self.module.add_fault("silence", function=6, register=34)
+        res = self.run_tool("COMSETIP", COM, "19200", "10.1.2.3", "255.255.255.0", "10.1.2.1")
+        self.assertOutput(res, MODEL_LINE + PROGRESS + "\tSetting IP Address\n\tSetting Netmask\n\tSetting Gateway\n"
+                          "\tRebooting Module\n\nFailed to reboot module\n")
+        # One reboot request, not repeated; the last read is the gateway's verification.
+        self.assertEqual(self.module.writes()[12:], [(119, 1), (34, 111)])
+        self.assertEqual(self.module.reads()[-1], (119, 1))
         self.assertEqual(self.module.reboot_count, 0)
 
     def test_static_mode_write_not_stored(self):

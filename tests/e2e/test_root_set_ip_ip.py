@@ -24,6 +24,11 @@ class IpSetIpTest(TcpCase):
         # Model read and the 13 verifications at the old address, the read-back at the new.
         self.assertEqual(self.module.reads()[0], (8, 1))
         self.assertEqual(self.module.reads()[-1], (107, 13))
+        # The 2 s pause lies between the last verification and the reboot request.
+        log = self.module.requests()
+        reboot = next(i for i, r in enumerate(log) if r.function == 6 and r.register == 34)
+        self.assertEqual((log[reboot - 1].function, log[reboot - 1].register), (3, 119))
+        self.assertGreaterEqual(log[reboot].time - log[reboot - 1].time, 2.0)
         # 13 verified writes, the 2 s pause, 45 s of dots and the echoes.
         self.assertGreaterEqual(res.seconds, 13 * 0.25 + 2 + 45 + 3)
 
