@@ -5,7 +5,8 @@ import subprocess
 import time
 import unittest
 
-from sim.discovery import DiscoveryResponder, SimModule, make_reply  # noqa: F401
+from sim.discovery import (BROADCAST, DIRECTED, UNICAST, DiscoveryResponder,  # noqa: F401
+                           SimModule, make_reply)
 from sim.netns import NetnsRig, call_in_netns
 from toolrun import TOOL, Result
 
@@ -13,9 +14,12 @@ TOOL_ADDRESS = "10.77.1.1"
 SIM_ADDRESS = "10.77.1.2"
 
 
-def run_tool_in(net, ns, *words, timeout=120):
-    """The tool run inside network namespace ns, as run_tool runs it."""
-    argv = net.command(ns, [TOOL] + list(words) + ["NOWARN"])
+def run_tool_in(net, ns, *words, timeout=120, uid=None):
+    """The tool run inside network namespace ns, as run_tool runs it; with
+    uid, as that user (same group number, no other groups, no capabilities)."""
+    user = [] if uid is None else ["setpriv", "--reuid=%d" % uid, "--regid=%d" % uid,
+                                   "--clear-groups", "--inh-caps=-all", "--bounding-set=-all"]
+    argv = net.command(ns, user + [TOOL] + list(words) + ["NOWARN"])
     started = time.monotonic()
     proc = subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                           stderr=subprocess.PIPE, timeout=timeout,

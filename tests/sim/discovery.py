@@ -6,12 +6,14 @@ the tool reads nothing else of it. Each simulated module answers from its own
 IPv4 address (it must be an address of the namespace the responder runs in),
 so one responder can stand for several modules. Tests choose per module the
 model text, the Modbus address, the reply length or the whole reply bytes,
-and can send empty datagrams; every request received is logged with its
-sender.
+whom the reply goes to (the request's sender, the limited broadcast, the
+subnet-directed broadcast of the module's own subnet, or any address), and
+can send empty datagrams; every request received is logged with its sender.
 
 Run it inside a network namespace with netns.call_in_netns(ns, DiscoveryResponder, ...)
 so that its sockets belong there; it serves from its own thread.
 """
+import ipaddress
 import select
 import socket
 import threading
@@ -20,6 +22,12 @@ import time
 DISCOVERY_PORT = 1234
 REQUEST = bytes([0x64, 0, 0, 0, 0])
 ADDRESS_OFFSET = 14
+
+# Whom an answer goes to (any other text is an address to send it to); it
+# always goes to the port the request came from.
+UNICAST = "unicast"        # the request's sender
+BROADCAST = "broadcast"    # 255.255.255.255
+DIRECTED = "directed"      # the broadcast address of the module's own subnet
 
 
 def make_reply(model="VOREX DX72R", modbus_address=2, length=None):
@@ -36,19 +44,33 @@ def make_reply(model="VOREX DX72R", modbus_address=2, length=None):
 
 class SimModule:
     """One answer to a request: the datagram sent from source (an address of
-    the namespace), after delay seconds. data may be any bytes, b"" for an
-    empty datagram."""
+    the namespace), after delay seconds, to reply_to (UNICAST, BROADCAST,
+    DIRECTED with the module's subnet prefix length, or an address). data
+    may be any bytes, b"" for an empty datagram."""
 
-    def __init__(self, source, data=None, delay=0.0, **reply_args):
+    def __init__(self, source, data=None, delay=0.0, reply_to=UNICAST, prefix=24, **reply_args):
         self.source = source
         self.data = make_reply(**reply_args) if data is None else bytes(data)
         self.delay = delay
+        self.reply_to = reply_to
+        self.prefix = prefix
+
+    def destination(self, sender):
+        """Where the answer to a request from sender (address, port) goes."""
+        if self.reply_to == UNICAST:
+            return sender
+        if self.reply_to == BROADCAST:
+            return ("255.255.255.255", sender[1])
+        if self.reply_to == DIRECTED:
+            subnet = ipaddress.ip_network("%s/%d" % (self.source, self.prefix), strict=False)
+            return (str(subnet.broadcast_address), sender[1])
+        return (self.reply_to, sender[1])
 
 
 class DiscoveryResponder:
     """Listens on 0.0.0.0:port in the namespace it was made in and, for each
     request, sends its answers in order, each from its own source address to
-    the request's sender.
+    its own destination (the request's sender unless the answer says else).
 
     With answers=None it stands for one module at address: the reply names
     MODEL and carries the module's Modbus address (register 7) as it is when
@@ -128,7 +150,7 @@ class DiscoveryResponder:
         for answer in self._current_answers():
             if answer.delay:
                 time.sleep(answer.delay)
-            self._senders[answer.source].sendto(answer.data, sender)
+            self._senders[answer.source].sendto(answer.data, answer.destination(sender))
 
     def requests(self):
         """(payload, (address, port), monotonic time) of every datagram
