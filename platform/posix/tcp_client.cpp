@@ -1,5 +1,6 @@
 #include "platform/tcp_client.h"
 
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -11,6 +12,11 @@
 #include "platform/socket_errors.h"
 
 namespace {
+
+// How long a connect may take before it fails with a time-out: the default of
+// the system the tool was first written for, where a module that is switched
+// off makes a connect fail after about 21 seconds.
+constexpr int kConnectTimeoutMs = 21000;
 
 // The error of a failed call, never 0 (a failure must not read as success).
 int LastSocketError()
@@ -36,24 +42,23 @@ public:
         destination.sin_family = AF_INET;
         destination.sin_port = htons(static_cast<std::uint16_t>(nPort));
         destination.sin_addr.s_addr = htonl(nAddress);
-        if (connect(sock, reinterpret_cast<const struct sockaddr*>(&destination), sizeof destination) == 0)
-            return kNetSuccess;
-        if (errno != EINTR)
+
+        // The connect itself blocks, but never longer than the connect
+        // time-out: left to the kernel's SYN retries it could take over two
+        // minutes against a module that is switched off.
+        const int nFlags = fcntl(sock, F_GETFL);
+        if (nFlags < 0 || fcntl(sock, F_SETFL, nFlags | O_NONBLOCK) < 0)
             return LastSocketError();
-        // Interrupted: the connect goes on in the background; wait for it.
-        struct pollfd pfd {};
-        pfd.fd = sock;
-        pfd.events = POLLOUT;
-        while (poll(&pfd, 1, -1) < 0 && errno == EINTR) {
+        int nResult = kNetSuccess;
+        if (connect(sock, reinterpret_cast<const struct sockaddr*>(&destination), sizeof destination) != 0) {
+            if (errno == EINPROGRESS || errno == EINTR)
+                nResult = FinishConnect(sock);
+            else
+                nResult = LastSocketError();
         }
-        int nSocketError = 0;
-        socklen_t nLength = sizeof nSocketError;
-        if (getsockopt(sock, SOL_SOCKET, SO_ERROR, &nSocketError, &nLength) != 0)
-            return LastSocketError();
-        if (nSocketError == 0)
-            return kNetSuccess;
-        const int nError = WsaErrorFromErrno(nSocketError);
-        return nError != kNetSuccess ? nError : kWsaeInval;
+        if (fcntl(sock, F_SETFL, nFlags) < 0 && nResult == kNetSuccess)
+            nResult = LastSocketError();
+        return nResult;
     }
 
     int WaitWritable(SocketHandle sock, int nTimeoutMs, int& nError) override
@@ -95,6 +100,35 @@ public:
     int Close(SocketHandle sock) override { return close(sock) == 0 ? kNetSuccess : LastSocketError(); }
 
 private:
+    // Waits for a connect in progress to end, at most kConnectTimeoutMs.
+    int FinishConnect(SocketHandle sock)
+    {
+        const std::int64_t nDeadline = NowMilliseconds() + kConnectTimeoutMs;
+        struct pollfd pfd {};
+        pfd.fd = sock;
+        pfd.events = POLLOUT;
+        for (;;) {
+            const std::int64_t nLeft = nDeadline - NowMilliseconds();
+            if (nLeft <= 0)
+                return kWsaeTimedOut;
+            const int n = poll(&pfd, 1, static_cast<int>(nLeft));
+            if (n > 0)
+                break;
+            if (n == 0)
+                return kWsaeTimedOut;
+            if (errno != EINTR)
+                return LastSocketError();
+        }
+        int nSocketError = 0;
+        socklen_t nLength = sizeof nSocketError;
+        if (getsockopt(sock, SOL_SOCKET, SO_ERROR, &nSocketError, &nLength) != 0)
+            return LastSocketError();
+        if (nSocketError == 0)
+            return kNetSuccess;
+        const int nError = WsaErrorFromErrno(nSocketError);
+        return nError != kNetSuccess ? nError : kWsaeInval;
+    }
+
     // Like select on one socket: a hang-up or error also counts as ready, so
     // that the following send or recv reports it.
     static int WaitFor(SocketHandle sock, short nEvents, int nTimeoutMs, int& nError)
