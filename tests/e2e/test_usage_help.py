@@ -1,8 +1,26 @@
 """The usage text, the command help, the two listings, NOWARN and the
 disclaimer, on the real binary (whole standard output and exit status)."""
+import os
+import pty
+import select
+import subprocess
+import sys
 import unittest
 
-from toolrun import golden, run_tool
+from toolrun import TOOL, golden, run_tool
+
+# Starts the tool with an empty argument vector: no program path, no
+# keyword, no room for NOWARN. Newer kernels hand such a program one empty
+# argument instead; either way the list holds no keyword.
+EXEC_WITHOUT_ARGUMENTS = """
+import ctypes, os, sys
+libc = ctypes.CDLL(None, use_errno=True)
+argv = (ctypes.c_char_p * 1)(None)
+env = [("%s=%s" % item).encode() for item in os.environ.items()]
+envp = (ctypes.c_char_p * (len(env) + 1))(*env, None)
+libc.execve(sys.argv[1].encode(), argv, envp)
+sys.exit("execve failed: %d" % ctypes.get_errno())
+"""
 
 DISCLAIMER = ("Acceptance of Use\n\n"
               "This sofware is provided on as \u201cas is/ as available\u201d basis. "
@@ -34,6 +52,44 @@ class UsageText(unittest.TestCase):
                       ("ipsetconfigip", "1.2.3.4", "DEF")):
             with self.subTest(words=words):
                 self.assertUsage(*words)
+
+    def test_empty_argument_vector(self):
+        env = dict(os.environ, TZ="UTC", LC_ALL="C")
+        proc = subprocess.run([sys.executable, "-c", EXEC_WITHOUT_ARGUMENTS, TOOL],
+                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, env=env, timeout=60)
+        self.assertEqual(proc.stdout.decode("latin-1"), golden("usage.txt"))
+        self.assertEqual(proc.stderr.decode("utf-8", "replace"), DISCLAIMER)
+        self.assertEqual(proc.returncode, 2)
+
+    def test_no_arguments_on_a_terminal_waits_for_enter_before_any_output(self):
+        try:
+            master, slave = pty.openpty()
+        except OSError as error:
+            self.skipTest("no terminal to be had: %s" % error)
+        env = dict(os.environ, TZ="UTC", LC_ALL="C")
+        proc = subprocess.Popen([TOOL], stdin=slave, stdout=subprocess.PIPE, stderr=slave, env=env)
+        os.close(slave)
+        try:
+            shown = b""
+            while b"own risk." not in shown:
+                ready, _, _ = select.select([master], [], [], 30)
+                self.assertTrue(ready, shown)
+                shown += os.read(master, 4096)
+            # The box waits: the run has stopped and printed nothing yet.
+            ready, _, _ = select.select([proc.stdout], [], [], 0.5)
+            self.assertEqual(ready, [])
+            self.assertIsNone(proc.poll())
+            os.write(master, b"\n")
+            stdout, _ = proc.communicate(timeout=60)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+            os.close(master)
+        self.assertIn(DISCLAIMER.encode("utf-8"), shown.replace(b"\r\n", b"\n"))
+        self.assertEqual(stdout.decode("latin-1"), golden("usage.txt"))
+        self.assertEqual(proc.returncode, 2)
 
     def test_no_arguments_without_terminal_shows_disclaimer_on_stderr(self):
         result = self.assertUsage(nowarn=False)

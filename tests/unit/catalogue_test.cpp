@@ -295,6 +295,156 @@ TEST(BuiltInTables, HaveTheirRowCountsAndFamilyRows)
     }
 }
 
+// ---- the start-up load ----
+
+struct SIntMember {
+    const char* pszName;
+    int CToolContext::*pMember;
+    int nLoaded;
+};
+
+// Every integer member with its value after the load; the four analog-output
+// starts follow the digital-output blocks of eight outputs.
+const SIntMember kIntMembers[] = {
+    {"ModelRegister", &CToolContext::m_nModelRegister, 8},
+    {"SerialNumberRegister", &CToolContext::m_nSerialNumberRegister, 1},
+    {"SerialNumberCount", &CToolContext::m_nSerialNumberCount, 4},
+    {"FirmwareVersionRegister", &CToolContext::m_nFirmwareVersionRegister, 5},
+    {"FirmwareVersionCount", &CToolContext::m_nFirmwareVersionCount, 2},
+    {"HardwareVersionRegister", &CToolContext::m_nHardwareVersionRegister, 9},
+    {"IpConfigRegister", &CToolContext::m_nIpConfigRegister, 107},
+    {"IpConfigCount", &CToolContext::m_nIpConfigCount, 13},
+    {"ModbusAddressRegister", &CToolContext::m_nModbusAddressRegister, 7},
+    {"BaudRate0Register", &CToolContext::m_nBaudRate0Register, 13},
+    {"BaudRate1Register", &CToolContext::m_nBaudRate1Register, 20},
+    {"ModuleTimeRegister", &CToolContext::m_nModuleTimeRegister, 201},
+    {"ModuleTimeCount", &CToolContext::m_nModuleTimeCount, 7},
+    {"RebootRegister", &CToolContext::m_nRebootRegister, 34},
+    {"RebootValue", &CToolContext::m_nRebootValue, 111},
+    {"Protocol0Register", &CToolContext::m_nProtocol0Register, 60},
+    {"Protocol1Register", &CToolContext::m_nProtocol1Register, 62},
+    {"InputRangeRegister", &CToolContext::m_nInputRangeRegister, 7805},
+    {"InputTypeRegister", &CToolContext::m_nInputTypeRegister, -1},
+    {"InputSwitchRegister", &CToolContext::m_nInputSwitchRegister, 7869},
+    {"InputValueRegister", &CToolContext::m_nInputValueRegister, 7485},
+    {"AnalogOutputRangeRegister", &CToolContext::m_nAnalogOutputRangeRegister, 7301},
+    {"AnalogOutputHardwareSwitchRegister", &CToolContext::m_nAnalogOutputHardwareSwitchRegister, 7237},
+    {"AnalogOutputSoftwareSwitchRegister", &CToolContext::m_nAnalogOutputSoftwareSwitchRegister, 7365},
+    {"AnalogOutputValueRegister", &CToolContext::m_nAnalogOutputValueRegister, 7117},
+    {"DigitalOutputRangeRegister", &CToolContext::m_nDigitalOutputRangeRegister, 7293},
+    {"DigitalOutputHardwareSwitchRegister", &CToolContext::m_nDigitalOutputHardwareSwitchRegister, 7229},
+    {"DigitalOutputSoftwareSwitchRegister", &CToolContext::m_nDigitalOutputSoftwareSwitchRegister, 7357},
+    {"DigitalOutputValueRegister", &CToolContext::m_nDigitalOutputValueRegister, 7101},
+};
+
+// The Defaults values in the order written, each with the member it comes from.
+struct STextDefault {
+    const char* pszName;
+    CString CToolContext::*pMember;
+    const char* pszLoaded;
+};
+
+const STextDefault kTextDefaults[] = {
+    {"BACnet Port", &CToolContext::m_strBacnetPort, "47808"},
+    {"IP Address", &CToolContext::m_strDefaultIpAddress, "169.254.254.1"},
+    {"Netmask", &CToolContext::m_strDefaultNetmask, "255.255.0.0"},
+    {"Gateway", &CToolContext::m_strDefaultGateway, "169.254.254.254"},
+    {"Modbus", &CToolContext::m_strDefaultModbusAddress, "2"},
+    {"Port0", &CToolContext::m_strDefaultPort0, "BACnet/MSTP,19200,8,N,1"},
+    {"Port1", &CToolContext::m_strDefaultPort1, "Modbus/RTU,19200,8,N,1"},
+    {"Baud0", &CToolContext::m_strDefaultBaud0, "19200"},
+    {"Baud1", &CToolContext::m_strDefaultBaud1, "19200"},
+    {"Proto0", &CToolContext::m_strDefaultProtocol0, "MSTP"},
+    {"Proto1", &CToolContext::m_strDefaultProtocol1, "MB"},
+    {"Inputs", &CToolContext::m_strInputCount, "8"},
+    {"Inputs Description", &CToolContext::m_strInputDescription, "Dry Contact Normally Open"},
+    {"OutputsA", &CToolContext::m_strAnalogOutputCount, "6"},
+    {"OutputsA Description", &CToolContext::m_strAnalogOutputDescription, "0-10VDC"},
+    {"OutputsD", &CToolContext::m_strDigitalOutputCount, "8"},
+    {"OutputsD Description", &CToolContext::m_strDigitalOutputDescription, "Dry Contact Normally Open"},
+};
+
+struct SNumberDefault {
+    const char* pszName;
+    std::uint32_t nLoaded;
+};
+
+const SNumberDefault kNumberDefaults[] = {
+    {"Model Register", 8u},          {"Serial Number Register", 1u},  {"Firmware Version Register", 5u},
+    {"Hardware Version Register", 9u}, {"Inputs Value Register", 7485u}, {"Inputs Range Register", 7805u},
+    {"Inputs Switch Register", 7869u}, {"Inputs Type Register", 0xFFFFFFFFu},
+};
+
+TEST(StartUpLoadTest, AContextStartsEmpty)
+{
+    CToolContext context;
+    for (const SIntMember& m : kIntMembers)
+        EXPECT_EQ(context.*m.pMember, 0) << m.pszName;
+    for (const STextDefault& d : kTextDefaults)
+        EXPECT_TRUE((context.*d.pMember).IsEmpty()) << d.pszName;
+    EXPECT_TRUE(context.m_strBaseKey.IsEmpty());
+    EXPECT_TRUE(context.m_strToolTitle.IsEmpty());
+    EXPECT_EQ(context.m_arrFirmwares.GetSize(), 0);
+}
+
+TEST(StartUpLoadTest, FillsEveryMemberTheDefaultsAndTheTables)
+{
+    ResetKeyStore();
+    LoadToolConfiguration();
+    const CToolContext& context = g_toolContext;
+
+    for (const SIntMember& m : kIntMembers)
+        EXPECT_EQ(context.*m.pMember, m.nLoaded) << m.pszName;
+    EXPECT_EQ(context.m_strToolTitle, "KVL DX72R NLW88 Tools");
+    EXPECT_EQ(context.m_strToolName, "KVR_DX72R_NLW88_Tools");
+    EXPECT_EQ(context.m_strVersion, "4");
+    EXPECT_EQ(context.m_strModelNumber, "74");
+    EXPECT_EQ(context.m_strFirmwareList, "53.1,60.3");
+    EXPECT_EQ(context.m_strHardwareList, "9,10");
+
+    StoreKey hKey = nullptr;
+    ASSERT_EQ(StoreOpenKey(kStoreLocalMachine, context.m_strDefaultsKey, &hKey), 0);
+    for (const STextDefault& d : kTextDefaults) {
+        EXPECT_EQ(context.*d.pMember, d.pszLoaded) << d.pszName;
+        char text[64] = {};
+        std::uint32_t nSize = sizeof text;
+        std::uint32_t nKind = 0;
+        ASSERT_EQ(StoreQueryValue(hKey, d.pszName, &nKind, reinterpret_cast<unsigned char*>(text), &nSize), 0)
+            << d.pszName;
+        EXPECT_EQ(nKind, kStoreValueText) << d.pszName;
+        EXPECT_STREQ(text, d.pszLoaded) << d.pszName;
+    }
+    for (const SNumberDefault& d : kNumberDefaults) {
+        unsigned char data[4] = {};
+        std::uint32_t nSize = sizeof data;
+        std::uint32_t nKind = 0;
+        ASSERT_EQ(StoreQueryValue(hKey, d.pszName, &nKind, data, &nSize), 0) << d.pszName;
+        EXPECT_EQ(nKind, kStoreValueNumber) << d.pszName;
+        EXPECT_EQ(nSize, 4u) << d.pszName;
+        EXPECT_EQ(static_cast<std::uint32_t>(data[0] | data[1] << 8 | data[2] << 16) |
+                      static_cast<std::uint32_t>(data[3]) << 24,
+                  d.nLoaded)
+            << d.pszName;
+    }
+    StoreCloseKey(hKey);
+
+    // Every built-in row that its loader accepts is in the catalogue: the two
+    // register rows with commas in their descriptions are not.
+    const struct {
+        const CString& strKey;
+        std::uint32_t nRows;
+    } tables[] = {
+        {context.m_strHelpsSyntKey, 2u}, {context.m_strHelpsComKey, 17u},        {context.m_strHelpsIpKey, 18u},
+        {context.m_strHelpsOptsKey, 7u}, {context.m_strBacnetKey, 22u},          {context.m_strModbusRegistersKey, 55u},
+        {context.m_strModbusHelpKey, 1u},
+    };
+    for (const auto& t : tables)
+        EXPECT_EQ(CountMachineSubkeys(t.strKey), t.nRows) << t.strKey.GetString();
+
+    g_toolContext.DeleteRegistryTree();
+    ResetKeyStore();
+}
+
 TEST_F(CatalogueTest, BuiltInRowsListByKeyName)
 {
     for (const CString& strRow : BacnetObjectRows)
