@@ -180,7 +180,10 @@ private:
         return nLeft > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(nLeft);
     }
 
-    // 1 ready, 0 time-out, -1 error or hang-up without data.
+    // 1 ready, 0 time-out, -1 error or hang-up. A port that was hung up (its
+    // adapter unplugged, a pseudo-terminal's other side closed) reports itself
+    // readable for ever while every read gives nothing; taken for ready, it
+    // would keep a read spinning until its total time-out.
     int WaitFor(short nEvents, int nTimeoutMs)
     {
         struct pollfd pfd {};
@@ -192,6 +195,8 @@ private:
                 continue;
             if (n <= 0)
                 return n;
+            if (pfd.revents & (POLLHUP | POLLERR | POLLNVAL))
+                return -1;
             if (pfd.revents & nEvents)
                 return 1;
             return -1;
@@ -228,7 +233,7 @@ private:
             return true;
         const int nReady = WaitFor(POLLIN, static_cast<int>(m_timeouts.nReadTotalConstant));
         if (nReady < 0)
-            return false;
+            return ReadQueued(pBuffer, nMaxBytes, nRead) > 0;  // what came before the line went away
         if (nReady == 0)
             return true;
         return ReadQueued(pBuffer, nMaxBytes, nRead) >= 0;
@@ -260,8 +265,10 @@ private:
             if (nWait == 0)
                 break;
             const int nReady = WaitFor(POLLIN, nWait);
-            if (nReady < 0)
-                return nRead > 0;
+            if (nReady < 0) {
+                ReadQueued(pBuffer, nMaxBytes, nRead);
+                return nRead > 0;  // the line went away: keep what came
+            }
             if (nReady == 0)
                 break;
         }

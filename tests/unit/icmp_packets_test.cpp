@@ -1,8 +1,21 @@
 // Recognising the answer to our own echo request among the ICMP packets a
-// socket receives, and one real echo.
+// socket receives, one real echo, and an echo that waits among a flood of
+// packets meant for others.
 #include <gtest/gtest.h>
 
+#include <net/if.h>
+#include <netinet/in.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "platform/icmp_echo.h"
@@ -145,6 +158,113 @@ TEST(IcmpEchoFacility, LoopbackAnswersAndAnUnroutedTextIsRefused)
     CloseIcmpHandle(hIcmp);
     EXPECT_FALSE(ConvertIpv4Text("127.0.0", nAddress));
     EXPECT_FALSE(ConvertIpv4Text("127.0.0.01", nAddress));
+}
+
+}  // namespace
+
+namespace {
+
+// Exit codes of the flooded echo, run in a child of its own network namespace.
+constexpr int kFloodPassed = 0;
+constexpr int kFloodSkipped = 77;
+constexpr int kFloodAnswered = 1;
+constexpr int kFloodTooShort = 2;
+constexpr int kFloodTooLong = 3;
+
+bool WriteSetting(const char* pszPath, const char* pszValue)
+{
+    FILE* pFile = std::fopen(pszPath, "w");
+    if (!pFile)
+        return false;
+    const bool bWritten = std::fputs(pszValue, pFile) >= 0;
+    return std::fclose(pFile) == 0 && bWritten;
+}
+
+bool BringLoopbackUp()
+{
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    struct ifreq request {};
+    std::strcpy(request.ifr_name, "lo");
+    bool bUp = fd >= 0 && ioctl(fd, SIOCGIFFLAGS, &request) == 0;
+    request.ifr_flags |= IFF_UP;
+    bUp = bUp && ioctl(fd, SIOCSIFFLAGS, &request) == 0;
+    if (fd >= 0)
+        close(fd);
+    return bUp;
+}
+
+// Echo replies meant for another program, sent to the loopback address as
+// fast as the machine can while our own echo waits for an answer that never
+// comes (this namespace ignores echo requests).
+int EchoWhileFlooded()
+{
+    const std::uint32_t nLoopback = htonl(INADDR_LOOPBACK);
+    const int fdFlood = socket(AF_INET, SOCK_RAW, IPPROTO_ICMP);
+    const IcmpHandle hIcmp = OpenIcmpHandle();
+    if (fdFlood < 0 || hIcmp == kInvalidIcmpHandle)
+        return kFloodSkipped;
+    std::atomic<bool> bStop{false};
+    std::thread flood([&] {
+        struct sockaddr_in target {};
+        target.sin_family = AF_INET;
+        target.sin_addr.s_addr = nLoopback;
+        std::uint8_t packet[9];
+        const std::uint8_t data[1] = {0};
+        for (std::uint16_t nSeq = 0; !bStop; ++nSeq) {
+            const std::size_t n = BuildIcmpEchoRequest(packet, sizeof packet, 0x4242, nSeq, data, 1);
+            packet[0] = 0;  // an echo reply: the kind a raw socket passes on
+            packet[2] = packet[3] = 0;
+            const std::uint16_t nChecksum = ComputeIcmpChecksum(packet, n);
+            packet[2] = static_cast<std::uint8_t>(nChecksum >> 8);
+            packet[3] = static_cast<std::uint8_t>(nChecksum);
+            sendto(fdFlood, packet, n, 0, reinterpret_cast<struct sockaddr*>(&target), sizeof target);
+        }
+    });
+    const std::uint8_t data[1] = {0};
+    int nStatus = 0;
+    const auto start = std::chrono::steady_clock::now();
+    const int nAnswered = SendIcmpEchoRequest(hIcmp, nLoopback, data, 1, 2000, nStatus);
+    const auto nMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    bStop = true;
+    flood.join();
+    CloseIcmpHandle(hIcmp);
+    close(fdFlood);
+    if (nAnswered != 0 || nStatus != kIcmpStatusRequestTimedOut)
+        return kFloodAnswered;
+    if (nMs < 2000 - 10)  // the deadline is counted in whole milliseconds
+        return kFloodTooShort;
+    return nMs < 2000 + 300 ? kFloodPassed : kFloodTooLong;
+}
+
+int RunFloodedEchoInNewNetwork(const char* pszPingGroups)
+{
+    if (unshare(CLONE_NEWNET) != 0 || !BringLoopbackUp() ||
+        !WriteSetting("/proc/sys/net/ipv4/icmp_echo_ignore_all", "1") ||
+        !WriteSetting("/proc/sys/net/ipv4/ping_group_range", pszPingGroups))
+        return kFloodSkipped;
+    return EchoWhileFlooded();
+}
+
+// The echo waits its 2000 ms and no longer, however many unrelated ICMP
+// packets arrive meanwhile: with the raw socket (which sees every one of
+// them) and with the datagram socket.
+TEST(IcmpEchoFacility, UnrelatedTrafficDoesNotStretchTheTimeOut)
+{
+    // "1 0" grants datagram sockets to nobody; "0 0" to the root group.
+    for (const char* pszPingGroups : {"1 0", "0 0"}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+            _exit(RunFloodedEchoInNewNetwork(pszPingGroups));
+        int nWaitStatus = 0;
+        ASSERT_EQ(waitpid(child, &nWaitStatus, 0), child);
+        ASSERT_TRUE(WIFEXITED(nWaitStatus));
+        const int nCode = WEXITSTATUS(nWaitStatus);
+        if (nCode == kFloodSkipped)
+            GTEST_SKIP() << "needs root to make a network namespace";
+        EXPECT_EQ(nCode, kFloodPassed) << pszPingGroups;
+    }
 }
 
 }  // namespace

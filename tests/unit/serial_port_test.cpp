@@ -1,5 +1,5 @@
-// The Linux serial port on a pseudo-terminal: exclusive open, line settings
-// and the two read time-out regimes.
+// The Linux serial port on a pseudo-terminal: exclusive open, line settings,
+// the two read time-out regimes and the bounded waits of a stuck line.
 #include <gtest/gtest.h>
 
 #include <asm/termbits.h>
@@ -7,10 +7,13 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/serial_port.h"
 
@@ -180,6 +183,89 @@ TEST_F(SerialPortOnPty, WriteRegimeReturnsWhatIsQueued)
     EXPECT_GE(nRead, 1);
     EXPECT_GE(nMs, 190);
     EXPECT_LT(nMs, 400);
+}
+
+// A module that never stops sending, one byte every 60 ms (always inside the
+// 160 ms gap), must not hold the read past 20 x 32 + 360 = 1000 ms.
+TEST_F(SerialPortOnPty, ReadRegimeTotalTimeOutWithAStreamingDevice)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenPort(kReadRegime));
+    std::atomic<bool> bStop{false};
+    std::thread module([this, &bStop] {
+        const std::uint8_t b[1] = {0x55};
+        while (!bStop) {
+            Send(b, 1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        }
+    });
+    std::uint8_t buffer[32];
+    int nRead = 0;
+    const Clock::time_point start = Clock::now();
+    const bool bOk = m_port->Read(buffer, 32, nRead);
+    const long long nMs = MsSince(start);
+    bStop = true;
+    module.join();
+    EXPECT_TRUE(bOk);
+    EXPECT_GE(nMs, 1000);
+    EXPECT_LT(nMs, 1000 + 120);
+    EXPECT_GE(nRead, 10);
+    EXPECT_LT(nRead, 32);
+}
+
+// The other side stops reading: once the output queue is full, the 8-byte
+// request may take no longer than the write time-out of its regime (360 ms
+// and 800 ms) and reports what went.
+TEST_F(SerialPortOnPty, WriteOnAFullOutputQueueEndsAtTheWriteTimeOut)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenPort({0, 0, 0, 0, 50}));
+    std::vector<std::uint8_t> block(4096, 0x55);
+    int nWritten = 0;
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_TRUE(m_port->Write(block.data(), 4096, nWritten));
+        if (nWritten < 4096)
+            break;
+    }
+    ASSERT_LT(nWritten, 4096) << "the output queue never filled";
+    const std::uint8_t frame[8] = {0xFF, 0x06, 0x00, 0x0C, 0x00, 0x06, 0x1C, 0x12};
+    for (const auto& regime : {std::make_pair(kReadRegime, 360), std::make_pair(kWriteRegime, 800)}) {
+        ASSERT_TRUE(m_port->SetTimeouts(regime.first));
+        const Clock::time_point start = Clock::now();
+        ASSERT_TRUE(m_port->Write(frame, 8, nWritten));
+        const long long nMs = MsSince(start);
+        EXPECT_LT(nWritten, 8);
+        EXPECT_GE(nMs, regime.second);
+        EXPECT_LT(nMs, regime.second + 120);
+    }
+}
+
+// An unplugged adapter or a closed pseudo-terminal master hangs the port up:
+// a read keeps what came before and ends at once; later reads fail at once
+// instead of spinning until their total time-out (5480 ms here).
+TEST_F(SerialPortOnPty, HangUpEndsTheReadAtOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenPort(kReadRegime));
+    std::thread module([this] {
+        const std::uint8_t b[2] = {1, 2};
+        Send(b, 2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        close(m_master);
+        m_master = -1;
+    });
+    std::uint8_t buffer[256];
+    int nRead = 0;
+    Clock::time_point start = Clock::now();
+    EXPECT_TRUE(m_port->Read(buffer, 256, nRead));
+    EXPECT_LT(MsSince(start), 50 + 100);
+    module.join();
+    EXPECT_EQ(nRead, 2);
+
+    for (const SerialTimeouts& regime : {kReadRegime, kWriteRegime}) {
+        ASSERT_TRUE(m_port->SetTimeouts(regime));
+        start = Clock::now();
+        EXPECT_FALSE(m_port->Read(buffer, 256, nRead));
+        EXPECT_LT(MsSince(start), 100);
+        EXPECT_EQ(nRead, 0);
+    }
 }
 
 TEST_F(SerialPortOnPty, PurgeDropsQueuedInput)
