@@ -1,7 +1,11 @@
 #include "platform/console.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -27,6 +31,31 @@ std::string ToUtf8(const char* pszText)
     }
     return out;
 }
+
+// Set up before main runs, so that it holds for every line of the run.
+// - Standard output or error may be a pipe whose reader has gone (a pager
+//   that was quit, "| head"). Lines written then are lost, but the run must
+//   go on and end with its own exit status: killed half-way, a setting
+//   command could leave a module half configured.
+// - A standard stream that was closed when the tool started (">&-") is opened
+//   on /dev/null; otherwise the next port or socket the tool opens would take
+//   its number and the tool's lines would be written to the module.
+struct CStandardStreamsGuard {
+    CStandardStreamsGuard()
+    {
+        std::signal(SIGPIPE, SIG_IGN);
+        for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+            if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+                // open() takes the lowest free number, which is this one.
+                const int nNull = open("/dev/null", O_RDWR);
+                if (nNull >= 0 && nNull != fd)
+                    close(nNull);
+            }
+        }
+    }
+};
+
+const CStandardStreamsGuard g_standardStreamsGuard;
 
 }  // namespace
 
