@@ -8,7 +8,6 @@
 #include <sys/socket.h>
 
 #include <cerrno>
-#include <csignal>
 
 namespace {
 
@@ -91,9 +90,9 @@ void SetHostLookUpHook(HostLookUpHook pHook)
 
 int StartSocketLayer()
 {
-    // A send to a peer that has gone must fail with an error, as it does on
-    // the sockets this tool was designed for, not end the process.
-    std::signal(SIGPIPE, SIG_IGN);
+    // Nothing to start here. A send to a peer that has gone fails with an
+    // error instead of ending the process: TCP sends pass MSG_NOSIGNAL and the
+    // console layer ignores SIGPIPE for the whole run.
     return 0;
 }
 
