@@ -76,8 +76,8 @@ def main(argv=None):
             namespace = MountNamespace()
             print("Mount namespace: run programs with  nsenter -t %d -m PROGRAM ..."
                   % namespace.pid, flush=True)
-        for spec in args.tcp:
-            address, _, port = spec.partition(":")
+        for endpoint in args.tcp:
+            address, _, port = endpoint.partition(":")
             server = TcpServer(module, address, int(port) if port else MODBUS_PORT).start()
             servers.append(server)
             print("Modbus/TCP on %s:%d" % (server.address, server.port), flush=True)
