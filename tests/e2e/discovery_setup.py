@@ -7,8 +7,9 @@ import unittest
 
 from sim.discovery import (BROADCAST, DIRECTED, UNICAST, DiscoveryResponder,  # noqa: F401
                            SimModule, make_reply)
+from sim import rigs
 from sim.netns import NetnsRig, call_in_netns
-from toolrun import TOOL, Result
+from toolrun import Result
 
 TOOL_ADDRESS = "10.77.1.1"
 SIM_ADDRESS = "10.77.1.2"
@@ -17,13 +18,13 @@ SIM_ADDRESS = "10.77.1.2"
 def run_tool_in(net, ns, *words, timeout=120, uid=None):
     """The tool run inside network namespace ns, as run_tool runs it; with
     uid, as that user (same group number, no other groups, no capabilities)."""
-    user = [] if uid is None else ["setpriv", "--reuid=%d" % uid, "--regid=%d" % uid,
-                                   "--clear-groups", "--inh-caps=-all", "--bounding-set=-all"]
-    argv = net.command(ns, user + [TOOL] + list(words) + ["NOWARN"])
+    place = net.command(ns, [])
+    argv = rigs.tool_command(list(words) + ["NOWARN"], place, uid)
+    env = rigs.tool_env({"TZ": "UTC", "LC_ALL": "C", "PATH": "/usr/sbin:/usr/bin:/sbin:/bin"},
+                        place, uid)
     started = time.monotonic()
     proc = subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                          stderr=subprocess.PIPE, timeout=timeout,
-                          env={"TZ": "UTC", "LC_ALL": "C", "PATH": "/usr/sbin:/usr/bin:/sbin:/bin"})
+                          stderr=subprocess.PIPE, timeout=timeout, env=env)
     return Result(proc.stdout.decode("latin-1"), proc.stderr.decode("utf-8", "replace"),
                   proc.returncode, time.monotonic() - started)
 

@@ -18,6 +18,10 @@ tree works wherever its root is.
     sysfs.add_acm(0, product="USB Modem Device")
 
 A plain folder works too: FakeSysfs("/tmp/x") builds below /tmp/x.
+
+Each port added also lands in .device_keys as the registry entries Windows
+keeps for it (Enum\\FTDIBUS, \\ACPI, \\USB), so that a run under Wine
+finds the same ports through the real registry.
 """
 import os
 
@@ -32,13 +36,23 @@ class FakeSysfs:
         process reaches it)."""
         self.root = root
         self._usb_ports = 0
+        self.device_keys = []
         self.makedirs("class/tty")
 
     @classmethod
     def mount(cls, ns):
-        """Covers /sys of a sim.MountNamespace with an empty tmpfs and builds there."""
+        """Covers /sys of a sim.MountNamespace with an empty tmpfs and builds
+        there; the namespace's runs under Wine get its device keys."""
         ns.mount_tmpfs("/sys")
-        return cls(ns.path("/sys"))
+        sysfs = cls(ns.path("/sys"))
+        ns.device_keys = sysfs.device_keys
+        return sysfs
+
+    def _add_device_key(self, enumerator, device_id, instance, product, com):
+        key = "SYSTEM\\CurrentControlSet\\Enum\\%s\\%s\\%s" % (enumerator, device_id, instance)
+        friendly = "%s (COM%d)" % (product or "Communications Port", com)
+        self.device_keys += [(key, "FriendlyName", friendly),
+                             (key + "\\Device Parameters", "PortName", "COM%d" % com)]
 
     # ---- files ----
 
@@ -84,6 +98,8 @@ class FakeSysfs:
         tty = self._tty_device(base, "ttyS%d" % index, base)
         self.write(tty + "/type", "%d\n" % uart_type)
         self.write(tty + "/port", "0x%X\n" % (0x3F8 - 0x100 * index))
+        if uart_type != UART_UNKNOWN:
+            self._add_device_key("ACPI", "PNP0501", str(index), None, 1 + index)
         return "ttyS%d" % index
 
     def _usb_device(self, vendor, product_id, product, serial, num_interfaces, usb_port):
@@ -121,6 +137,15 @@ class FakeSysfs:
         self.link(port + "/driver", "bus/usb-serial/drivers/" + driver)
         self.write(port + "/port_number", "0\n")
         self._tty_device(port, name, port)
+        unique = (serial or usb_port).replace("\\", "_")
+        ids = "VID_%s%sPID_%s" % (vendor.upper(), "+" if driver == "ftdi_sio" else "&", product_id.upper())
+        if driver == "ftdi_sio":
+            self._add_device_key("FTDIBUS", "%s+%s%s" % (ids, unique, chr(ord("A") + interface)),
+                                 "0000", product, 33 + index)
+        else:
+            if num_interfaces > 1:
+                ids += "&MI_%02X" % interface
+            self._add_device_key("USB", ids, unique, product, 33 + index)
         return name
 
     def add_acm(self, index, vendor="1209", product_id="0001", product="USB Modem Device",
@@ -131,6 +156,8 @@ class FakeSysfs:
         self._usb_interface(device, usb_port, 1, "cdc_acm")
         name = "ttyACM%d" % index
         self._tty_device(folder, name, folder)
+        self._add_device_key("USB", "VID_%s&PID_%s&MI_00" % (vendor.upper(), product_id.upper()),
+                             (serial or usb_port).replace("\\", "_"), product, 65 + index)
         return name
 
     def add_virtual_tty(self, name):

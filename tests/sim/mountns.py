@@ -109,6 +109,8 @@ class MountNamespace:
         proc, self._proc = getattr(self, "_proc", None), None
         if proc is None:
             return
+        from . import wine
+        wine.close_sessions(self.command([]))
         try:
             proc.stdin.close()
         except OSError:

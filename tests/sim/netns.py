@@ -146,7 +146,9 @@ class NetnsRig:
         for name in self._root_links:
             subprocess.run(["ip", "link", "del", name], stderr=subprocess.DEVNULL)
         self._root_links = []
+        from . import wine
         for name in self.namespaces:
+            wine.close_sessions(self.command(name, []))
             subprocess.run(["ip", "netns", "del", name], stderr=subprocess.DEVNULL)
         self.namespaces = []
 

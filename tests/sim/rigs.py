@@ -10,6 +10,7 @@ from .mountns import MountNamespace
 from .netns import NetnsRig  # noqa: F401  (re-exported for the tests)
 from .rtu import RtuServer
 from .tcp import TcpServer
+from . import wine
 
 # COM port numbers as the program maps them to Linux devices.
 _COM_RANGES = (("ttyS", 1), ("ttyUSB", 33), ("ttyACM", 65))
@@ -42,23 +43,44 @@ def tool_path():
 
 class ToolResult:
     def __init__(self, stdout, stderr, status, seconds):
-        self.stdout = stdout
+        self.raw_stdout = stdout
+        self.stdout = wine.normalise(stdout) if wine.ACTIVE else stdout
         self.stderr = stderr
         self.status = status
         self.seconds = seconds
 
 
-def run_tool(*args, prefix=(), nowarn=True, timeout=300, env=None):
+def tool_command(words, prefix=(), uid=None):
+    """The argv that runs the program with words behind a command prefix
+    (nsenter, ip netns exec), as user uid when given: the Linux binary, or
+    the .exe under Wine when KV_WINE names it."""
+    if wine.ACTIVE:
+        return wine.tool_command(words, prefix, uid)
+    user = [] if uid is None else ["setpriv", "--reuid=%d" % uid, "--regid=%d" % uid,
+                                   "--clear-groups", "--inh-caps=-all", "--bounding-set=-all"]
+    return list(prefix) + user + [tool_path()] + [str(w) for w in words]
+
+
+def tool_env(base=None, prefix=(), uid=None):
+    """The environment of a run behind prefix as uid: base (default: this
+    process's), under Wine with the settings of the place's session."""
+    base = dict(os.environ if base is None else base)
+    return wine.tool_env(base, prefix, uid) if wine.ACTIVE else base
+
+
+def run_tool(*args, prefix=(), nowarn=True, timeout=300, env=None, uid=None):
     """Runs the program with the given words (plus NOWARN unless told), as
     tests/e2e/toolrun.py does, optionally behind a command prefix (nsenter,
-    ip netns exec) that places it in a namespace."""
+    ip netns exec) that places it in a namespace. Under Wine the standard
+    output is given with Linux line ends; .raw_stdout keeps them as written."""
     words = [str(a) for a in args] + (["NOWARN"] if nowarn else [])
-    run_env = dict(os.environ)
+    run_env = tool_env(None, prefix, uid)
     run_env.setdefault("TZ", "UTC")
     run_env["LC_ALL"] = "C"
     run_env.update(env or {})
+    argv = tool_command(words, prefix, uid)
     started = time.monotonic()
-    proc = subprocess.run(list(prefix) + [tool_path()] + words, stdin=subprocess.DEVNULL,
+    proc = subprocess.run(argv, stdin=subprocess.DEVNULL,
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout,
                           env=run_env)
     return ToolResult(proc.stdout.decode("latin-1"), proc.stderr.decode("utf-8", "replace"),
@@ -104,8 +126,24 @@ class SerialRig(MountNamespace):
         self.remove("/dev/" + device)
 
     def run_tool(self, *args, **kwargs):
-        """Runs the program inside the namespace (see run_tool)."""
+        """Runs the program inside the namespace (see run_tool). Under Wine
+        the namespace's server holds COM1-96 as links to the same devices,
+        and the device keys of a fake /sys in the registry."""
+        if wine.ACTIVE:
+            self._prepare_wine()
         return run_tool(*args, prefix=self.command([]), **kwargs)
+
+    def _prepare_wine(self):
+        session = wine.session(self.command([]))
+        if not getattr(self, "_wine_linked", False):
+            for first_device, first in _COM_RANGES:
+                for number in range(32):
+                    session.link_com(first + number, "/dev/%s%d" % (first_device, number))
+            self._wine_linked = True
+        keys = getattr(self, "device_keys", [])
+        applied = getattr(self, "_wine_keys_applied", 0)
+        session.add_keys(keys[applied:])
+        self._wine_keys_applied = len(keys)
 
     def close(self):
         for server in self.servers.values():

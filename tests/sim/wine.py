@@ -1,0 +1,213 @@
+"""Runs the Windows build of the program under Wine for the end-to-end tests.
+
+One switch: KV_WINE=path/to/KVR_DX72R_NLW88_Tools.exe. Without it every
+helper here is inert and the tests run the Linux binary.
+
+Under Wine the server process owns the sockets and opens the device files,
+and the helper processes it starts (the network and device drivers) answer
+the adapter listing and the ping. So each place a test runs the program in
+(the test's own namespaces, a private mount namespace, a network namespace)
+gets a session of its own: a copy of one prepared prefix, a persistent
+`wineserver -p` started inside that place, and one warm-up run that starts
+the helper processes there too. A session ends with `wineserver -k` when
+its namespace closes (or when the test process exits).
+
+The prepared prefix is made once per run (KV_WINE_PREFIX, or made here on
+first use under a lock) and copied as hard links, which Wine leaves alone:
+it replaces a registry file by renaming a new one over it."""
+import atexit
+import fcntl
+import os
+import shutil
+import subprocess
+import tempfile
+import threading
+
+EXE = os.environ.get("KV_WINE") or None
+ACTIVE = EXE is not None
+
+# The reasons a test cannot pass under Wine though the program is right.
+WINE_56000_BAUD = "Wine's serial layer sets 56000 baud as 38400"
+WINE_NO_EXCLUSIVE_COM = "Wine does not open a COM port exclusively"
+WINE_SLOW_TIMED_READ = ("Wine's ReadFile under {MAXDWORD, MAXDWORD, C} waits the whole C ms "
+                        "even with bytes queued")
+WINE_NO_MESSAGE_BOX = ("Wine's MessageBoxA without a display returns at once: the disclaimer "
+                       "can only be checked not to block and not to reach standard output")
+WINE_NO_LOOPBACK_ADAPTER = "Wine's GetAdaptersInfo never lists loopback"
+WINE_COMMAND_LINE = "Wine builds the program's command line from the path it runs"
+
+BASE_PREFIX = os.environ.get("KV_WINE_PREFIX") or "/tmp/kv-wine-prefix-%d" % os.getuid()
+WINESERVER = shutil.which("wineserver") or "/usr/lib/wine/wineserver64"
+WINE = "/usr/lib/wine/wine64" if os.path.exists("/usr/lib/wine/wine64") else "wine"
+
+
+def wine_env(prefix, base=None):
+    """base (default: this process's environment) as every Wine process of
+    a session gets it: quiet, no display, no offer to install Mono or
+    Gecko, no desktop menus."""
+    env = dict(os.environ if base is None else base)
+    env.pop("DISPLAY", None)
+    env.pop("WAYLAND_DISPLAY", None)
+    env.update({"WINEPREFIX": prefix, "WINEDEBUG": "-all",
+                "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d"})
+    return env
+
+
+def _quiet_run(argv, env, timeout=120, check=True):
+    # Wine's helper processes live on beyond the run that started them: they
+    # must hold none of our pipes.
+    return subprocess.run(argv, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL, timeout=timeout, check=check)
+
+
+def _remove_com_links(prefix):
+    # The prefix's COM links lead to the machine's own ports; a session
+    # makes the links its test wants.
+    dosdevices = os.path.join(prefix, "dosdevices")
+    for name in os.listdir(dosdevices):
+        if name.lower().startswith("com"):
+            os.unlink(os.path.join(dosdevices, name))
+
+
+def prepare_base_prefix(path=BASE_PREFIX):
+    """Creates the prefix that sessions copy, unless it is there already
+    (about 15 s and 700 MB the first time)."""
+    with open(path + ".lock", "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        if os.path.exists(os.path.join(path, "system.reg")):
+            return path
+        building = tempfile.mkdtemp(prefix=os.path.basename(path) + ".", dir=os.path.dirname(path))
+        env = wine_env(building)
+        try:
+            _quiet_run([WINE, "wineboot", "-i"], env, timeout=300)
+            _quiet_run([WINESERVER, "-w"], env, timeout=120)
+            _remove_com_links(building)
+            os.rename(building, path)
+        except BaseException:
+            subprocess.run([WINESERVER, "-k"], env=env, stderr=subprocess.DEVNULL)
+            shutil.rmtree(building, ignore_errors=True)
+            raise
+    return path
+
+
+class Session:
+    """A prefix of its own with a persistent server started behind command
+    prefix `place` (nsenter ..., ip netns exec ..., or nothing), as user
+    uid (None: this process's user)."""
+
+    def __init__(self, place=(), uid=None):
+        self.place = list(place)
+        self.uid = uid
+        self.folder = tempfile.mkdtemp(prefix="kv-wine-")
+        self.prefix = os.path.join(self.folder, "prefix")
+        base = prepare_base_prefix()
+        if uid is None or uid == os.getuid():
+            subprocess.run(["cp", "-al", base, self.prefix], check=True)
+        else:
+            # Wine runs only in a prefix its user owns: a real copy.
+            subprocess.run(["cp", "-a", base, self.prefix], check=True)
+            subprocess.run(["chown", "-R", "%d:%d" % (uid, uid), self.folder], check=True)
+        self.env = wine_env(self.prefix)
+        self.closed = False
+        try:
+            _quiet_run(self.command([WINESERVER, "-p"]), self.env)
+            # The first program starts the drivers; a run later waits on none of that.
+            _quiet_run(self.command([WINE, EXE, "NOWARN"]), self.env, check=False)
+        except BaseException:
+            self.close()
+            raise
+
+    def user(self):
+        if self.uid is None:
+            return []
+        return ["setpriv", "--reuid=%d" % self.uid, "--regid=%d" % self.uid, "--clear-groups",
+                "--inh-caps=-all", "--bounding-set=-all"]
+
+    def command(self, argv):
+        """argv run in the session's place, as its user."""
+        return self.place + self.user() + list(argv)
+
+    def tool_command(self, words):
+        return self.command([WINE, EXE] + [str(w) for w in words])
+
+    def link_com(self, number, target):
+        """Wine's COMnumber leads to target (a path as the server sees it)."""
+        link = os.path.join(self.prefix, "dosdevices", "com%d" % number)
+        if os.path.lexists(link):
+            os.unlink(link)
+        os.symlink(target, link)
+
+    def add_keys(self, keys):
+        """Writes registry keys: a list of (key path below HKLM, value name,
+        text). The server keeps them until it stops."""
+        if not keys:
+            return
+        lines = ["Windows Registry Editor Version 5.00", ""]
+        for key, name, text in keys:
+            lines += ["[HKEY_LOCAL_MACHINE\\%s]" % key,
+                      '"%s"="%s"' % (name, text.replace("\\", "\\\\").replace('"', '\\"')), ""]
+        path = os.path.join(self.folder, "keys.reg")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write("\r\n".join(lines))
+        if self.uid is not None:
+            os.chown(path, self.uid, self.uid)
+        _quiet_run(self.command([WINE, "reg", "import", "Z:" + path.replace("/", "\\")]), self.env)
+
+    def close(self):
+        if self.closed:
+            return
+        self.closed = True
+        _quiet_run(self.command([WINESERVER, "-k"]), self.env, timeout=60, check=False)
+        _quiet_run(self.command([WINESERVER, "-w"]), self.env, timeout=60, check=False)
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+_sessions = {}
+_sessions_lock = threading.Lock()
+
+
+def session(place=(), uid=None):
+    """The session for command prefix place and user uid, started on first use."""
+    key = (tuple(str(p) for p in place), uid)
+    with _sessions_lock:
+        if key not in _sessions:
+            _sessions[key] = Session(place, uid)
+        return _sessions[key]
+
+
+def close_sessions(place):
+    """Ends the sessions whose command prefix is place or begins with it;
+    a namespace's owner calls this before the namespace goes away."""
+    place = tuple(str(p) for p in place)
+    with _sessions_lock:
+        keys = [k for k in _sessions if k[0][:len(place)] == place]
+        ended = [_sessions.pop(k) for k in keys]
+    for s in ended:
+        s.close()
+
+
+def close_all():
+    with _sessions_lock:
+        ended = list(_sessions.values())
+        _sessions.clear()
+    for s in ended:
+        s.close()
+
+
+atexit.register(close_all)
+
+
+def tool_command(words, place=(), uid=None):
+    """The argv that runs the .exe with words behind place as user uid."""
+    return session(place, uid).tool_command(words)
+
+
+def tool_env(base, place=(), uid=None):
+    """base with the settings of the session for place and uid."""
+    return wine_env(session(place, uid).prefix, base)
+
+
+def normalise(stdout):
+    """Standard output as the Linux build writes it: a Windows console
+    program ends its lines with CR LF."""
+    return stdout.replace("\r\n", "\n")
