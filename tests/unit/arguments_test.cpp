@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tool/arguments.h"
+#include "tool/entry/arguments.h"
 
 namespace {
 

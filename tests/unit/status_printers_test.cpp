@@ -2,7 +2,7 @@
 #include <ctime>
 
 #include "printer_test_support.h"
-#include "tool/status_printers.h"
+#include "tool/printers/status_printers.h"
 
 namespace {
 

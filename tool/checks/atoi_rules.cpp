@@ -1,4 +1,4 @@
-#include "tool/atoi_rules.h"
+#include "tool/checks/atoi_rules.h"
 
 #include <climits>
 

@@ -1,4 +1,4 @@
-#include "tool/store_functions.h"
+#include "tool/catalogue/store_functions.h"
 
 namespace {
 

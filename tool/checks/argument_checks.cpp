@@ -1,9 +1,9 @@
-#include "tool/argument_checks.h"
+#include "tool/checks/argument_checks.h"
 
 #include "net/ipv4_checks.h"
-#include "tool/atoi_rules.h"
-#include "tool/constants.h"
-#include "tool/message_printers.h"
+#include "tool/checks/atoi_rules.h"
+#include "tool/constants/constants.h"
+#include "tool/printers/message_printers.h"
 
 namespace {
 

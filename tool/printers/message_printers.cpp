@@ -1,4 +1,4 @@
-#include "tool/message_printers.h"
+#include "tool/printers/message_printers.h"
 
 #include "platform/console.h"
 

@@ -8,7 +8,7 @@
 #include "modbus/register_operations.h"
 #include "platform/console.h"
 #include "platform/strings.h"
-#include "tool/argument_checks.h"
+#include "tool/checks/argument_checks.h"
 
 // A verified write, retried once; true when the register then reads back the value.
 using RegisterWriter = std::function<bool(int nRegister, int nValue)>;

@@ -2,7 +2,7 @@
 // not read.
 #include "net/com_ports.h"
 #include "net/local_addresses.h"
-#include "tool/tool_context.h"
+#include "tool/context/tool_context.h"
 
 bool CToolContext::ComListPorts(int nMode)
 {

@@ -1,7 +1,7 @@
-#include "tool/module_link.h"
+#include "tool/context/module_link.h"
 
 #include "modbus/register_operations.h"
-#include "tool/tool_context.h"
+#include "tool/context/tool_context.h"
 
 CModuleLink::CModuleLink(CToolContext& context, int nPort, int nBaud)
     : m_context(context), m_bEthernet(false), m_nPort(nPort), m_nBaud(nBaud)

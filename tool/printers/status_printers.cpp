@@ -1,12 +1,12 @@
-#include "tool/status_printers.h"
+#include "tool/printers/status_printers.h"
 
 #include <cstdint>
 
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "tool/atoi_rules.h"
-#include "tool/constants.h"
-#include "tool/message_printers.h"
+#include "tool/checks/atoi_rules.h"
+#include "tool/constants/constants.h"
+#include "tool/printers/message_printers.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // headings every word comes from the catalogue, so rows print in the order
 // of their key names.
 #include "platform/console.h"
-#include "tool/catalogue.h"
-#include "tool/constants.h"
-#include "tool/store_functions.h"
-#include "tool/tool_context.h"
+#include "tool/catalogue/catalogue.h"
+#include "tool/constants/constants.h"
+#include "tool/catalogue/store_functions.h"
+#include "tool/context/tool_context.h"
 
 namespace {
 

@@ -3,16 +3,16 @@
 // Frame of every handler: argument count, parsers (all run before any result
 // is tested), model check, write step, then two empty lines and the Modbus
 // configuration as read back. Module-side failures end with status 0.
-#include "tool/tool_context.h"
+#include "tool/context/tool_context.h"
 
 #include <functional>
 
 #include "modbus/register_operations.h"
-#include "tool/argument_checks.h"
-#include "tool/atoi_rules.h"
-#include "tool/constants.h"
-#include "tool/message_printers.h"
-#include "tool/setting_steps.h"
+#include "tool/checks/argument_checks.h"
+#include "tool/checks/atoi_rules.h"
+#include "tool/constants/constants.h"
+#include "tool/printers/message_printers.h"
+#include "tool/context/setting_steps.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "tool/io_printers.h"
+#include "tool/printers/io_printers.h"
 
 #include "platform/console.h"
-#include "tool/atoi_rules.h"
-#include "tool/constants.h"
-#include "tool/message_printers.h"
+#include "tool/checks/atoi_rules.h"
+#include "tool/constants/constants.h"
+#include "tool/printers/message_printers.h"
 
 namespace {
 

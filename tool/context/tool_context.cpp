@@ -1,10 +1,10 @@
-#include "tool/tool_context.h"
+#include "tool/context/tool_context.h"
 
 #include <cstdlib>
 
-#include "tool/constants.h"
-#include "tool/constants_context.h"
-#include "tool/constants_tables.h"
+#include "tool/constants/constants.h"
+#include "tool/constants/context.h"
+#include "tool/constants/tables.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tool/constants_tables.h"
+#include "tool/constants/tables.h"
 
 #include <iterator>
 

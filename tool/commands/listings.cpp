@@ -1,9 +1,9 @@
 // The module's BACnet object table and Modbus register table, read back from
 // the catalogue in the order of their key names.
 #include "platform/console.h"
-#include "tool/catalogue.h"
-#include "tool/constants.h"
-#include "tool/tool_context.h"
+#include "tool/catalogue/catalogue.h"
+#include "tool/constants/constants.h"
+#include "tool/context/tool_context.h"
 
 namespace {
 

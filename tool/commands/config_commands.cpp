@@ -1,13 +1,13 @@
 // The configuration read steps of COMGETCONFIG and IPGETCONFIG, which the
 // setting commands also use to print their new settings back.
 #include "platform/console.h"
-#include "tool/atoi_rules.h"
-#include "tool/constants.h"
-#include "tool/io_printers.h"
-#include "tool/message_printers.h"
-#include "tool/module_link.h"
-#include "tool/status_printers.h"
-#include "tool/tool_context.h"
+#include "tool/checks/atoi_rules.h"
+#include "tool/constants/constants.h"
+#include "tool/printers/io_printers.h"
+#include "tool/printers/message_printers.h"
+#include "tool/context/module_link.h"
+#include "tool/printers/status_printers.h"
+#include "tool/context/tool_context.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "tool/dispatch.h"
+#include "tool/entry/dispatch.h"
 
-#include "tool/constants.h"
-#include "tool/tool_context.h"
+#include "tool/constants/constants.h"
+#include "tool/context/tool_context.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 // versions and models, the module defaults and the documentation tables.
 // Rebuilt from nothing at every start; no store result is looked at, since a
 // catalogue that could not be written simply reads back empty.
-#include "tool/catalogue.h"
+#include "tool/catalogue/catalogue.h"
 
 #include <cstdint>
 #include <initializer_list>
 
-#include "tool/constants.h"
-#include "tool/store_functions.h"
-#include "tool/tool_context.h"
+#include "tool/constants/constants.h"
+#include "tool/catalogue/store_functions.h"
+#include "tool/context/tool_context.h"
 
 int SplitList(const CString& strText, const CString& strDelimiters, CStringArray& arrList)
 {

@@ -1,17 +1,17 @@
 // IP configuration commands: write the static address, netmask and gateway,
 // restart the module, ping it at its new address and read the result back.
-#include "tool/tool_context.h"
+#include "tool/context/tool_context.h"
 
 #include "modbus/register_operations.h"
 #include "net/ping.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "tool/argument_checks.h"
-#include "tool/atoi_rules.h"
-#include "tool/constants.h"
-#include "tool/message_printers.h"
-#include "tool/setting_steps.h"
-#include "tool/status_printers.h"
+#include "tool/checks/argument_checks.h"
+#include "tool/checks/atoi_rules.h"
+#include "tool/constants/constants.h"
+#include "tool/printers/message_printers.h"
+#include "tool/context/setting_steps.h"
+#include "tool/printers/status_printers.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // COMGETVERSION / COMGETCONFIG and IPGETVERSION / IPGETCONFIG up to the
 // module's identity, and the model check the setting commands run first.
 #include "platform/console.h"
-#include "tool/argument_checks.h"
-#include "tool/atoi_rules.h"
-#include "tool/constants.h"
-#include "tool/message_printers.h"
-#include "tool/module_link.h"
-#include "tool/status_printers.h"
-#include "tool/store_functions.h"
-#include "tool/tool_context.h"
+#include "tool/checks/argument_checks.h"
+#include "tool/checks/atoi_rules.h"
+#include "tool/constants/constants.h"
+#include "tool/printers/message_printers.h"
+#include "tool/context/module_link.h"
+#include "tool/printers/status_printers.h"
+#include "tool/catalogue/store_functions.h"
+#include "tool/context/tool_context.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "tool/arguments.h"
+#include "tool/entry/arguments.h"
 
 #include "platform/console.h"
-#include "tool/constants.h"
+#include "tool/constants/constants.h"
 
 CStringArray g_arrArguments;
 
