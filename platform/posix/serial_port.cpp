@@ -12,7 +12,7 @@
 #include <cerrno>
 #include <chrono>
 
-#include "platform/com_names.h"
+#include "platform/posix/com_names.h"
 
 namespace {
 
