@@ -216,8 +216,8 @@ int CUdpSocket::Bind(const CString& strLocalAddress, int nPort)
 bool CUdpSocket::CImpl::BindInterfaceWide(unsigned nAddress, int nPort)
 {
     std::string strInterface;
-    std::vector<unsigned> arrBroadcasts;
-    if (!FindInterfaceOf(nAddress, strInterface, arrBroadcasts))
+    std::vector<unsigned> arrFound;
+    if (!FindInterfaceOf(nAddress, strInterface, arrFound))
         return false;
     // Tied before the bind, the socket shares the port with sockets of other
     // interfaces and the kernel keeps their datagrams away from it. Older
@@ -231,8 +231,8 @@ bool CUdpSocket::CImpl::BindInterfaceWide(unsigned nAddress, int nPort)
     sockaddr_in endpoint = MakeEndpoint(htonl(INADDR_ANY), nPort);
     if (bind(nHandle, reinterpret_cast<const sockaddr*>(&endpoint), sizeof endpoint) != 0)
         return false;
-    arrBroadcasts.push_back(htonl(INADDR_BROADCAST));
-    arrBroadcasts = arrBroadcasts;
+    arrFound.push_back(htonl(INADDR_BROADCAST));
+    arrBroadcasts = arrFound;
     bInterfaceWide = true;
     return true;
 }
