@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 
+#include "platform/common/system_tcp_client.h"
 #include "platform/posix/wsa_from_errno.h"
 #include "platform/socket_errors.h"
 
@@ -159,23 +160,10 @@ private:
     }
 };
 
-CTcpClient* g_pInstalledClient = nullptr;
-
 }  // namespace
 
-std::int64_t CTcpClient::NowMilliseconds()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-CTcpClient& GetTcpClient()
+CTcpClient& GetSystemTcpClient()
 {
     static CPosixTcpClient realClient;
-    return g_pInstalledClient != nullptr ? *g_pInstalledClient : realClient;
-}
-
-void SetTcpClient(CTcpClient* pClient)
-{
-    g_pInstalledClient = pClient;
+    return realClient;
 }
