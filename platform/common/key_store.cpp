@@ -156,7 +156,8 @@ private:
 };
 
 // The device keys appear the first time the root is looked into or anything
-// below "SYSTEM" is reached, so a run that never lists ports never reads /sys.
+// below "SYSTEM" is reached, so a run that never lists ports never looks
+// for them.
 void AddDeviceKeysOnFirstUse(const KeyNode* pStart, const std::vector<std::string>* pNames)
 {
     if (g_bDeviceKeysAdded || !g_bDeviceKeysEnabled || pStart != g_rootHandle.node.get())
