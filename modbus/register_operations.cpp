@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "platform/clock.h"
-#include "tool/constants.h"
+#include "tool/constants/constants.h"
 
 namespace {
 

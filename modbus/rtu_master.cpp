@@ -4,7 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/serial_port.h"
-#include "tool/constants.h"
+#include "tool/constants/constants.h"
 
 namespace {
 

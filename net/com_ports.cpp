@@ -2,9 +2,9 @@
 
 #include "platform/console.h"
 #include "platform/serial_port.h"
-#include "tool/argument_checks.h"
-#include "tool/constants.h"
-#include "tool/store_functions.h"
+#include "tool/checks/argument_checks.h"
+#include "tool/constants/constants.h"
+#include "tool/catalogue/store_functions.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "platform/console.h"
 #include "platform/udp_socket.h"
-#include "tool/constants.h"
-#include "tool/message_printers.h"
+#include "tool/constants/constants.h"
+#include "tool/printers/message_printers.h"
 
 namespace {
 

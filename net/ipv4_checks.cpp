@@ -2,7 +2,7 @@
 
 #include "platform/socket_address.h"
 #include "platform/socket_errors.h"
-#include "tool/atoi_rules.h"
+#include "tool/checks/atoi_rules.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "net/discovery.h"
 #include "platform/adapters.h"
 #include "platform/console.h"
-#include "tool/constants.h"
+#include "tool/constants/constants.h"
 
 int GetEthernetIpv4Addresses(CStringArray& arrAddresses)
 {

@@ -1,7 +1,7 @@
 #include "net/net_status_texts.h"
 
 #include "platform/socket_errors.h"
-#include "tool/constants.h"
+#include "tool/constants/constants.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/icmp_echo.h"
-#include "tool/constants_settings.h"
+#include "tool/constants/settings.h"
 
 namespace {
 

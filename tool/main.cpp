@@ -1,9 +1,9 @@
 // Entry point: one command per run; exit status 0 after a handled command,
 // 2 whenever the usage text is printed instead.
 #include "net/ipv4_checks.h"
-#include "tool/arguments.h"
-#include "tool/dispatch.h"
-#include "tool/tool_context.h"
+#include "tool/entry/arguments.h"
+#include "tool/entry/dispatch.h"
+#include "tool/context/tool_context.h"
 
 int main(int argc, char* argv[])
 {

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "net/discovery.h"
-#include "tool/constants.h"
+#include "tool/constants/constants.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <climits>
 #include <string>
 
-#include "tool/argument_checks.h"
-#include "tool/atoi_rules.h"
+#include "tool/checks/argument_checks.h"
+#include "tool/checks/atoi_rules.h"
 #include "unit/printer_test_support.h"
 
 namespace {

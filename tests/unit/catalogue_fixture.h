@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/key_store.h"
-#include "tool/constants.h"
-#include "tool/tool_context.h"
+#include "tool/constants/constants.h"
+#include "tool/context/tool_context.h"
 
 class CatalogueFixture : public ::testing::Test {
 protected:

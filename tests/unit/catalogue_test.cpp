@@ -5,10 +5,10 @@
 
 #include "catalogue_fixture.h"
 #include "platform/key_store.h"
-#include "tool/catalogue.h"
-#include "tool/constants.h"
-#include "tool/store_functions.h"
-#include "tool/tool_context.h"
+#include "tool/catalogue/catalogue.h"
+#include "tool/constants/constants.h"
+#include "tool/catalogue/store_functions.h"
+#include "tool/context/tool_context.h"
 
 namespace {
 

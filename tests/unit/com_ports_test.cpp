@@ -12,7 +12,7 @@
 #include "fakes/sleep_recorder.h"
 #include "net/com_ports.h"
 #include "platform/key_store.h"
-#include "tool/store_functions.h"
+#include "tool/catalogue/store_functions.h"
 #include "unit/printer_test_support.h"
 
 namespace {

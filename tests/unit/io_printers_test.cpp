@@ -1,5 +1,5 @@
 #include "printer_test_support.h"
-#include "tool/io_printers.h"
+#include "tool/printers/io_printers.h"
 
 namespace {
 

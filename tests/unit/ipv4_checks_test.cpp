@@ -170,11 +170,14 @@ TEST_F(ResolveAndSplitIpv4Test, Table)
 
 TEST(ResolveAndSplitIpv4SystemTest, LooksUpLocalNamesWithTheSystem)
 {
+    // The look-up needs the socket layer started, as the program does first.
+    ASSERT_EQ(StartSocketLayer(), 0);
     CString arrOctets[4];
     // localhost resolves, so the re-test passes and the name itself is split.
     EXPECT_EQ(ResolveAndSplitIpv4("localhost", arrOctets[0], arrOctets[1], arrOctets[2], arrOctets[3]), 3);
     // The all-ones text resolves to itself, which the re-test refuses.
     EXPECT_EQ(ResolveAndSplitIpv4("255.255.255.255", arrOctets[0], arrOctets[1], arrOctets[2], arrOctets[3]), 2);
+    StopSocketLayer();
 }
 
 TEST(CheckSameSubnetTest, Table)

@@ -4,9 +4,9 @@
 
 #include "catalogue_fixture.h"
 #include "platform/key_store.h"
-#include "tool/constants.h"
-#include "tool/store_functions.h"
-#include "tool/tool_context.h"
+#include "tool/constants/constants.h"
+#include "tool/catalogue/store_functions.h"
+#include "tool/context/tool_context.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "tool/message_printers.h"
+#include "tool/printers/message_printers.h"
 #include "unit/printer_test_support.h"
 
 namespace {

@@ -9,9 +9,9 @@
 
 #include "fakes/fake_tcp_client.h"
 #include "printer_test_support.h"
-#include "tool/module_link.h"
-#include "tool/store_functions.h"
-#include "tool/tool_context.h"
+#include "tool/context/module_link.h"
+#include "tool/catalogue/store_functions.h"
+#include "tool/context/tool_context.h"
 
 namespace {
 

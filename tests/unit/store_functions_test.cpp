@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/key_store.h"
-#include "tool/store_functions.h"
+#include "tool/catalogue/store_functions.h"
 
 namespace {
 
