@@ -9,9 +9,10 @@ import select
 import subprocess
 import unittest
 
-from toolrun import TOOL, golden
+from sim import wine
+from toolrun import TOOL, command, environment, golden
 
-ENV = dict(os.environ, TZ="UTC", LC_ALL="C")
+ENV = environment(dict(os.environ, TZ="UTC", LC_ALL="C"))
 
 # (words, expected standard output, exit status): the usage path runs before
 # the socket layer is started, a listing after it.
@@ -50,6 +51,7 @@ def read_until(master, text, timeout=30):
     return shown
 
 
+@wine.skip_under_wine(wine.LINUX_TERMINAL)
 class DisclaimerOnATerminal(unittest.TestCase):
     def test_closed_terminal_ends_the_wait(self):
         for words, name, status in RUNS:
@@ -75,7 +77,7 @@ class DisclaimerOnATerminal(unittest.TestCase):
 
 class OutputGone(unittest.TestCase):
     def run_with_streams(self, words, stdout, stderr):
-        return subprocess.run([TOOL] + words, stdin=subprocess.DEVNULL, stdout=stdout,
+        return subprocess.run(command(words), stdin=subprocess.DEVNULL, stdout=stdout,
                               stderr=stderr, env=ENV, timeout=30).returncode
 
     def test_broken_pipe_on_output_and_error(self):
@@ -93,7 +95,7 @@ class OutputGone(unittest.TestCase):
         for words, _, status in RUNS:
             with self.subTest(words=words):
                 proc = subprocess.run(
-                    ["/bin/sh", "-c", 'exec "$0" "$@" NOWARN >&-', TOOL] + words,
+                    ["/bin/sh", "-c", 'exec "$0" "$@" NOWARN >&-'] + command(words),
                     stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                     env=ENV, timeout=30)
                 self.assertEqual(proc.returncode, status)

@@ -2,6 +2,7 @@
 import unittest
 
 from comports_setup import ComPortsCase
+from sim import wine
 from sim.fake_sysfs import UART_UNKNOWN
 from toolrun import golden
 
@@ -15,16 +16,11 @@ class ComPortsListingTest(ComPortsCase):
         self.sysfs.add_fixed_port(0)                            # COM1, a 16550A
         self.sysfs.add_fixed_port(1, uart_type=UART_UNKNOWN)    # COM2: no UART behind it
         self.sysfs.add_usb_serial(0, driver="ftdi_sio")         # COM33
-        self.sysfs.add_usb_serial(2, driver="ftdi_sio", serial="FT000002")   # COM35, locked
-        self.sysfs.add_usb_serial(3, driver="cp210x", vendor="10C4", product_id="EA60",
-                                  product="USB to UART Bridge", serial="0003")  # COM36, exclusive
         self.sysfs.add_usb_serial(4, driver="ftdi_sio", serial="FT000004")   # COM37, no device node
         self.sysfs.add_virtual_tty("tty0")
         self.sysfs.add_virtual_tty("console")
-        for com in (1, 2, 33, 34, 35, 36, 65):
+        for com in (1, 2, 33, 34, 65):
             self.rig.add_silent_port(com=com)
-        self.hold_port(35, exclusive_flag=False)
-        self.hold_port(36, exclusive_flag=True)
 
         result = self.run_tool("COMPORTS", "ignored", "words")
 
@@ -33,6 +29,22 @@ class ComPortsListingTest(ComPortsCase):
         # Listing opens no port for a transaction: nothing reached a module.
         for server in self.rig.servers.values():
             self.assertEqual(server.module.log(), [])
+
+    @wine.skip_under_wine(wine.WINE_NO_EXCLUSIVE_COM)
+    def test_ports_another_program_holds_are_left_out(self):
+        self.sysfs.add_usb_serial(0, driver="ftdi_sio")                      # COM33
+        self.sysfs.add_usb_serial(2, driver="ftdi_sio", serial="FT000002")   # COM35, locked
+        self.sysfs.add_usb_serial(3, driver="cp210x", vendor="10C4", product_id="EA60",
+                                  product="USB to UART Bridge", serial="0003")  # COM36, exclusive
+        for com in (33, 35, 36):
+            self.rig.add_silent_port(com=com)
+        self.hold_port(35, exclusive_flag=False)
+        self.hold_port(36, exclusive_flag=True)
+
+        result = self.run_tool("COMPORTS")
+
+        self.assertEqual(result.stdout, "\nCOM33\tFTDI - USB Serial Converter (COM33)\n")
+        self.assertEqual(result.status, 0)
 
     def test_no_ports_at_all(self):
         self.sysfs.add_virtual_tty("tty0")

@@ -7,6 +7,7 @@ import unittest
 
 from discovery_setup import (BROADCAST, DIRECTED, TOOL_ADDRESS, UNICAST, DiscoveryCase,
                              SimModule, call_in_netns, make_reply, run_tool_in)
+from sim import wine
 
 REQUEST = bytes([0x64, 0, 0, 0, 0])
 NOBODY = 65534
@@ -74,6 +75,7 @@ class BroadcastReplyTest(DiscoveryCase):
         self.assertEqual([(data, sender) for data, sender, _ in responder.requests()],
                          [(REQUEST, (TOOL_ADDRESS, 1234)), (REQUEST, ("10.77.2.1", 1234))])
 
+    @wine.skip_under_wine(wine.WINE_INTERFACE_BIND)
     def test_two_addresses_on_one_interface_and_a_shared_port(self):
         self.net.add_address(self.tool_ns, self.tool_if, "10.77.1.5/24")
         self.hold_tool_port("0.0.0.0", reuse=True)
@@ -94,6 +96,7 @@ class BroadcastReplyTest(DiscoveryCase):
         self.assertEqual([(data, sender) for data, sender, _ in responder.requests()],
                          [(REQUEST, (TOOL_ADDRESS, 1234)), (REQUEST, ("10.77.1.5", 1234))])
 
+    @wine.skip_under_wine(wine.LINUX_BROADCAST_FALLBACK)
     def test_port_taken_for_the_whole_interface_falls_back_to_the_address(self):
         # Another program holds the port on an address of its own without
         # sharing it, so the port cannot be taken interface-wide: the search

@@ -3,6 +3,7 @@ addresses are searched one after the other."""
 import unittest
 
 from discovery_setup import TOOL_ADDRESS, DiscoveryCase, SimModule, make_reply
+from sim import wine
 
 
 class ListeningWindowTest(DiscoveryCase):
@@ -24,6 +25,7 @@ class ListeningWindowTest(DiscoveryCase):
         self.assertGreaterEqual(result.seconds, 12.0)
         self.assertLess(result.seconds, 16.0)
 
+    @wine.skip_under_wine(wine.WINE_INTERFACE_BIND)
     def test_each_local_address_searches_in_turn(self):
         self.net.add_address(self.tool_ns, self.tool_if, "10.77.1.5/24")
         self.add_module_addresses("10.77.1.11")

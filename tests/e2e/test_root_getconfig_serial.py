@@ -3,6 +3,7 @@ import unittest
 
 from getconfig_cases import IDENTITY_READS, GetConfigCases, through
 from settings_setup import COM, SerialCase, usage_text
+from sim import wine
 from sim.modbus import with_crc
 from toolrun import golden
 
@@ -39,6 +40,12 @@ class ComGetConfigTest(GetConfigCases, SerialCase):
         for keyword in ("COMGETVERSION", "COMGETCONFIG"):
             self.assertOutput(self.run_tool(keyword, "LPT1", "57600"), "Invalid COM port\nInvalid BAUD rate\n")
         self.assertNoRequest()
+
+    @wine.skip_under_wine(wine.WINE_56000_BAUD)
+    def test_module_at_56000_baud(self):
+        self.module.baud_rate = 56000
+        self.assertOutput(self.run_tool("COMGETVERSION", COM, "56000"), golden(self.VERSION_GOLDEN))
+        self.assertEqual({r.speed for r in self.module.requests()}, {56000})
 
     def test_bad_baud_rate_alone(self):
         self.assertOutput(self.run_tool("COMGETCONFIG", COM, "57600"), "Invalid BAUD rate\n")

@@ -5,12 +5,14 @@ import unittest
 
 import sim
 from settings_setup import UnansweredNetwork
+from sim import wine
 
 # Three tries, each ending at the 21-second connect time-out.
 SLOWEST_EXPECTED_SECONDS = 3 * 21 + 10
 
 
 class UnreachableModuleTest(unittest.TestCase):
+    @wine.skip_under_wine(wine.WINE_CONNECT_WAIT)
     def test_connect_time_out_ends_each_try(self):
         network = UnansweredNetwork(self)
         res = sim.run_tool("IPGETVERSION", network.NEW_ADDRESS, prefix=network.prefix(),

@@ -7,6 +7,7 @@ import subprocess
 import sys
 import unittest
 
+from sim import wine
 from toolrun import TOOL, golden, run_tool
 
 # Starts the tool with an empty argument vector: no program path, no
@@ -26,6 +27,15 @@ DISCLAIMER = ("Acceptance of Use\n\n"
               "This sofware is provided on as \u201cas is/ as available\u201d basis. "
               "No representations or warranties expressed, written, hinted, or implied. "
               "Use at your own risk.\n")
+
+
+def assertDisclaimerOnStderr(test, result):
+    """The disclaimer's text on standard error, where the Linux side shows
+    it without a terminal (called after the output checks that hold on
+    every side)."""
+    if wine.ACTIVE:
+        test.skipTest(wine.WINE_NO_MESSAGE_BOX)
+    test.assertEqual(result.stderr, DISCLAIMER)
 
 
 class UsageText(unittest.TestCase):
@@ -53,6 +63,7 @@ class UsageText(unittest.TestCase):
             with self.subTest(words=words):
                 self.assertUsage(*words)
 
+    @wine.skip_under_wine(wine.WINE_COMMAND_LINE)
     def test_empty_argument_vector(self):
         env = dict(os.environ, TZ="UTC", LC_ALL="C")
         proc = subprocess.run([sys.executable, "-c", EXEC_WITHOUT_ARGUMENTS, TOOL],
@@ -62,6 +73,7 @@ class UsageText(unittest.TestCase):
         self.assertEqual(proc.stderr.decode("utf-8", "replace"), DISCLAIMER)
         self.assertEqual(proc.returncode, 2)
 
+    @wine.skip_under_wine(wine.WINE_NO_MESSAGE_BOX)
     def test_no_arguments_on_a_terminal_waits_for_enter_before_any_output(self):
         try:
             master, slave = pty.openpty()
@@ -93,7 +105,7 @@ class UsageText(unittest.TestCase):
 
     def test_no_arguments_without_terminal_shows_disclaimer_on_stderr(self):
         result = self.assertUsage(nowarn=False)
-        self.assertEqual(result.stderr, DISCLAIMER)
+        assertDisclaimerOnStderr(self, result)
 
 
 class CommandHelp(unittest.TestCase):
@@ -138,6 +150,7 @@ class NoWarn(unittest.TestCase):
                 self.assertEqual(result.status, 2)
                 self.assertEqual(result.stderr, "")
 
+    @wine.skip_under_wine(wine.WINE_COMMAND_LINE)
     def test_program_path_equal_to_nowarn_is_removed(self):
         # The first word then stands where the program path was, and the
         # second word is the keyword.
@@ -154,7 +167,7 @@ class NoWarn(unittest.TestCase):
         result = run_tool("SHOWBACNETOBJECTS", nowarn=False)
         self.assertEqual(result.stdout, golden("show_bacnet_objects.txt"))
         self.assertEqual(result.status, 0)
-        self.assertEqual(result.stderr, DISCLAIMER)
+        assertDisclaimerOnStderr(self, result)
 
 
 if __name__ == "__main__":

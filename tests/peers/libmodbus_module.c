@@ -148,16 +148,32 @@ static unsigned int line_speed(int fd)
     return tio.c_ospeed;
 }
 
+/* A standard rate by its classic code, any other by number: a program that
+ * reads the line settings back with the classic calls (Wine's serial layer
+ * does) refuses a line whose speed it cannot name. */
+static tcflag_t speed_code(unsigned int baud)
+{
+    static const struct { unsigned int baud; tcflag_t code; } codes[] = {
+        {1200, B1200}, {2400, B2400}, {4800, B4800}, {9600, B9600}, {19200, B19200},
+        {38400, B38400}, {57600, B57600}, {115200, B115200}, {230400, B230400}};
+    for (size_t i = 0; i < sizeof codes / sizeof codes[0]; ++i) {
+        if (codes[i].baud == baud)
+            return codes[i].code;
+    }
+    return BOTHER;
+}
+
 /* Raw 8N1 at the given speed. */
 static int set_raw(int fd, unsigned int baud)
 {
     struct termios2 tio;
     if (ioctl(fd, TCGETS2, &tio) != 0)
         return -1;
+    const tcflag_t speed = speed_code(baud);
     tio.c_iflag = 0;
     tio.c_oflag = 0;
     tio.c_lflag = 0;
-    tio.c_cflag = CS8 | CREAD | CLOCAL | BOTHER | (BOTHER << IBSHIFT);
+    tio.c_cflag = CS8 | CREAD | CLOCAL | speed | (speed << IBSHIFT);
     tio.c_ispeed = baud;
     tio.c_ospeed = baud;
     tio.c_cc[VMIN] = 1;

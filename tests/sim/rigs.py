@@ -11,32 +11,12 @@ from .netns import NetnsRig  # noqa: F401  (re-exported for the tests)
 from .rtu import RtuServer
 from .tcp import TcpServer
 from . import wine
-
-# COM port numbers as the program maps them to Linux devices.
-_COM_RANGES = (("ttyS", 1), ("ttyUSB", 33), ("ttyACM", 65))
-
-
-def com_device(com):
-    """The device name (without /dev/) of COM port number com: COM1-32 are
-    ttyS0-31, COM33-64 ttyUSB0-31, COM65-96 ttyACM0-31."""
-    com = int(str(com).upper().replace("COM", ""))
-    for prefix, first in reversed(_COM_RANGES):
-        if com >= first and com < first + 32:
-            return "%s%d" % (prefix, com - first)
-    raise ValueError("COM%d has no device" % com)
-
-
-def com_name(device):
-    """The COM name of a device name: ttyUSB0 -> COM33."""
-    device = os.path.basename(device)
-    for prefix, first in _COM_RANGES:
-        rest = device[len(prefix):]
-        if device.startswith(prefix) and rest.isdigit():
-            return "COM%d" % (first + int(rest))
-    raise ValueError("%s has no COM name" % device)
+from .com_devices import com_device, com_name  # noqa: F401  (re-exported)
 
 
 def tool_path():
+    if wine.ACTIVE:
+        return wine.EXE
     return os.environ.get("KV_TOOL") or os.path.join(
         os.path.dirname(__file__), "..", "..", "build", "KVR_DX72R_NLW88_Tools")
 
@@ -127,22 +107,15 @@ class SerialRig(MountNamespace):
 
     def run_tool(self, *args, **kwargs):
         """Runs the program inside the namespace (see run_tool). Under Wine
-        the namespace's server holds COM1-96 as links to the same devices,
-        and the device keys of a fake /sys in the registry."""
+        the device keys of a fake /sys are put in the registry first."""
         if wine.ACTIVE:
             self._prepare_wine()
         return run_tool(*args, prefix=self.command([]), **kwargs)
 
     def _prepare_wine(self):
-        session = wine.session(self.command([]))
-        if not getattr(self, "_wine_linked", False):
-            for first_device, first in _COM_RANGES:
-                for number in range(32):
-                    session.link_com(first + number, "/dev/%s%d" % (first_device, number))
-            self._wine_linked = True
         keys = getattr(self, "device_keys", [])
         applied = getattr(self, "_wine_keys_applied", 0)
-        session.add_keys(keys[applied:])
+        wine.session(self.command([])).add_keys(keys[applied:])
         self._wine_keys_applied = len(keys)
 
     def close(self):

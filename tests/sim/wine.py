@@ -22,11 +22,15 @@ import shutil
 import subprocess
 import tempfile
 import threading
+import unittest
+
+from .com_devices import all_com_numbers, com_device
 
 EXE = os.environ.get("KV_WINE") or None
 ACTIVE = EXE is not None
 
-# The reasons a test cannot pass under Wine though the program is right.
+# The reasons a test cannot pass under Wine though the program is right:
+# Wine's own limits, then behaviour that only the Linux side has.
 WINE_56000_BAUD = "Wine's serial layer sets 56000 baud as 38400"
 WINE_NO_EXCLUSIVE_COM = "Wine does not open a COM port exclusively"
 WINE_SLOW_TIMED_READ = ("Wine's ReadFile under {MAXDWORD, MAXDWORD, C} waits the whole C ms "
@@ -34,7 +38,23 @@ WINE_SLOW_TIMED_READ = ("Wine's ReadFile under {MAXDWORD, MAXDWORD, C} waits the
 WINE_NO_MESSAGE_BOX = ("Wine's MessageBoxA without a display returns at once: the disclaimer "
                        "can only be checked not to block and not to reach standard output")
 WINE_NO_LOOPBACK_ADAPTER = "Wine's GetAdaptersInfo never lists loopback"
-WINE_COMMAND_LINE = "Wine builds the program's command line from the path it runs"
+WINE_COMMAND_LINE = ("Wine builds the program's command line from the path it runs: "
+                     "no chosen or empty argument vector")
+WINE_CONNECT_WAIT = ("Wine's connect waits for the Linux kernel's SYN time-out (over two minutes), "
+                     "not Windows' 21 s")
+WINE_INTERFACE_BIND = ("Wine ties a UDP socket bound to one address to its whole interface: a search "
+                       "on the interface's second address sends from the first and hears all its traffic")
+
+def skip_under_wine(reason):
+    """Marks a test that cannot pass under Wine for reason (one of the above)."""
+    return unittest.skipIf(ACTIVE, reason)
+
+
+LINUX_BROADCAST_FALLBACK = ("the search on the address alone, without broadcasts, is the Linux "
+                            "side's fallback: on Windows a socket bound to an address hears broadcasts")
+LINUX_TERMINAL = ("the disclaimer on a terminal, waiting for Enter, is the Linux side's "
+                  "console; on Windows it is a message box")
+
 
 BASE_PREFIX = os.environ.get("KV_WINE_PREFIX") or "/tmp/kv-wine-prefix-%d" % os.getuid()
 WINESERVER = shutil.which("wineserver") or "/usr/lib/wine/wineserver64"
@@ -103,9 +123,18 @@ class Session:
         base = prepare_base_prefix()
         if uid is None or uid == os.getuid():
             subprocess.run(["cp", "-al", base, self.prefix], check=True)
+            # The server writes a registry file that has other links in
+            # place: each session gets copies of its own.
+            for name in os.listdir(self.prefix):
+                if name.endswith(".reg"):
+                    path = os.path.join(self.prefix, name)
+                    shutil.copy2(path, path + ".new")
+                    os.replace(path + ".new", path)
         else:
-            # Wine runs only in a prefix its user owns: a real copy.
+            # Wine runs only in a prefix its user owns, with a scratch folder
+            # of that user (named in the file "wineserver"): a real copy.
             subprocess.run(["cp", "-a", base, self.prefix], check=True)
+            os.unlink(os.path.join(self.prefix, "wineserver"))
             subprocess.run(["chown", "-R", "%d:%d" % (uid, uid), self.folder], check=True)
         self.env = wine_env(self.prefix)
         self.closed = False
@@ -113,6 +142,10 @@ class Session:
             _quiet_run(self.command([WINESERVER, "-p"]), self.env)
             # The first program starts the drivers; a run later waits on none of that.
             _quiet_run(self.command([WINE, EXE, "NOWARN"]), self.env, check=False)
+            # COMn leads where the Linux side maps it (the drivers may have
+            # linked the machine's own ports meanwhile).
+            for number in all_com_numbers():
+                self.link_com(number, "/dev/" + com_device(number))
         except BaseException:
             self.close()
             raise
