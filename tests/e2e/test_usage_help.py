@@ -120,6 +120,17 @@ class CommandHelp(unittest.TestCase):
                 self.assertEqual(result.stderr, "")
 
 
+class LineEnds(unittest.TestCase):
+    def test_every_line_ends_as_the_system_ends_lines(self):
+        # A Windows console program writes CR LF; the other tests compare
+        # with the line ends made alike.
+        line_end = "\r\n" if wine.ACTIVE else "\n"
+        for words, name in ((("COMHELP",), "comhelp.txt"), ((), "usage.txt")):
+            with self.subTest(words=words):
+                result = run_tool(*words)
+                self.assertEqual(result.raw_stdout, golden(name).replace("\n", line_end))
+
+
 class Listings(unittest.TestCase):
     def test_listings_ignore_extra_words(self):
         for words, name in ((("SHOWMODBUSREGISTERS",), "show_modbus_registers.txt"),

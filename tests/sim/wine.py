@@ -44,19 +44,20 @@ WINE_CONNECT_WAIT = ("Wine's connect waits for the Linux kernel's SYN time-out (
                      "not Windows' 21 s")
 WINE_INTERFACE_BIND = ("Wine ties a UDP socket bound to one address to its whole interface: a search "
                        "on the interface's second address sends from the first and hears all its traffic")
+LINUX_BROADCAST_FALLBACK = ("the search on the address alone, without broadcasts, is the Linux "
+                            "side's fallback: on Windows a socket bound to an address hears broadcasts")
+LINUX_TERMINAL = ("the disclaimer on a terminal, waiting for Enter, is the Linux side's "
+                  "console; on Windows it is a message box")
 
 def skip_under_wine(reason):
     """Marks a test that cannot pass under Wine for reason (one of the above)."""
     return unittest.skipIf(ACTIVE, reason)
 
 
-LINUX_BROADCAST_FALLBACK = ("the search on the address alone, without broadcasts, is the Linux "
-                            "side's fallback: on Windows a socket bound to an address hears broadcasts")
-LINUX_TERMINAL = ("the disclaimer on a terminal, waiting for Enter, is the Linux side's "
-                  "console; on Windows it is a message box")
-
-
 BASE_PREFIX = os.environ.get("KV_WINE_PREFIX") or "/tmp/kv-wine-prefix-%d" % os.getuid()
+# With a prefix made for the run, the sessions' copies sit beside it, so that
+# the run can end any server a killed test left behind.
+SESSION_DIR = os.path.dirname(BASE_PREFIX) if os.environ.get("KV_WINE_PREFIX") else None
 WINESERVER = shutil.which("wineserver") or "/usr/lib/wine/wineserver64"
 WINE = "/usr/lib/wine/wine64" if os.path.exists("/usr/lib/wine/wine64") else "wine"
 
@@ -118,7 +119,8 @@ class Session:
     def __init__(self, place=(), uid=None):
         self.place = list(place)
         self.uid = uid
-        self.folder = tempfile.mkdtemp(prefix="kv-wine-")
+        self.folder = tempfile.mkdtemp(prefix="kv-wine-", dir=SESSION_DIR)
+        os.chmod(self.folder, 0o755)
         self.prefix = os.path.join(self.folder, "prefix")
         base = prepare_base_prefix()
         if uid is None or uid == os.getuid():
@@ -192,6 +194,15 @@ class Session:
         self.closed = True
         _quiet_run(self.command([WINESERVER, "-k"]), self.env, timeout=60, check=False)
         _quiet_run(self.command([WINESERVER, "-w"]), self.env, timeout=60, check=False)
+        if self.uid is not None:
+            # The user's own scratch folder of the server, which no other session shares.
+            try:
+                with open(os.path.join(self.prefix, "wineserver")) as f:
+                    scratch = f.read().strip()
+                if scratch.startswith("/tmp/wine-"):
+                    shutil.rmtree(scratch, ignore_errors=True)
+            except OSError:
+                pass
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
