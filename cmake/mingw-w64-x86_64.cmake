@@ -20,8 +20,9 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 # A release program carries no symbol table.
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
 
-# Lets ctest run the test programs here, under Wine, when it is installed.
-find_program(KV_WINE NAMES wine64 wine)
+# Lets ctest run the test programs here, under Wine, when it is installed
+# (Debian's wine64 package keeps its loader out of the PATH).
+find_program(KV_WINE NAMES wine wine64 PATHS /usr/lib/wine)
 if(KV_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${KV_WINE})
 endif()

@@ -125,24 +125,29 @@ bool ReadDigitalOutputValuesOver(const CModuleLink& link)
                           PrintDigitalOutputValues);
 }
 
-using ReadStep = bool (*)(const CModuleLink& link);
-
 // One group of the sequence: skipped whole while its count is below 1.
 struct SGroupSteps {
     CString CToolContext::*pCount;
-    ReadStep pfnConfig;
+    ComStep pfnComConfig;
+    IpStep pfnIpConfig;
     const char* pszConfigFailure;
-    ReadStep pfnValues;
+    ComStep pfnComValues;
+    IpStep pfnIpValues;
     const char* pszValuesFailure;
 };
 
 const SGroupSteps kGroups[] = {
-    {&CToolContext::m_strInputCount, ReadInputConfigOver, kFailedGetInputsConfiguration, ReadInputValuesOver,
+    {&CToolContext::m_strInputCount, &CToolContext::ComReadInputConfig, &CToolContext::IpReadInputConfig,
+     kFailedGetInputsConfiguration, &CToolContext::ComReadInputValues, &CToolContext::IpReadInputValues,
      kFailedGetInputsValues},
-    {&CToolContext::m_strAnalogOutputCount, ReadAnalogOutputConfigOver, kFailedGetAnalogOutputsConfiguration,
-     ReadAnalogOutputValuesOver, kFailedGetAnalogOutputsValues},
-    {&CToolContext::m_strDigitalOutputCount, ReadDigitalOutputConfigOver, kFailedGetDigitalOutputsConfiguration,
-     ReadDigitalOutputValuesOver, kFailedGetDigitalOutputsValues},
+    {&CToolContext::m_strAnalogOutputCount, &CToolContext::ComReadAnalogOutputConfig,
+     &CToolContext::IpReadAnalogOutputConfig, kFailedGetAnalogOutputsConfiguration,
+     &CToolContext::ComReadAnalogOutputValues, &CToolContext::IpReadAnalogOutputValues,
+     kFailedGetAnalogOutputsValues},
+    {&CToolContext::m_strDigitalOutputCount, &CToolContext::ComReadDigitalOutputConfig,
+     &CToolContext::IpReadDigitalOutputConfig, kFailedGetDigitalOutputsConfiguration,
+     &CToolContext::ComReadDigitalOutputValues, &CToolContext::IpReadDigitalOutputValues,
+     kFailedGetDigitalOutputsValues},
 };
 
 }  // namespace
@@ -150,16 +155,16 @@ const SGroupSteps kGroups[] = {
 bool ReadConfigurationOver(const CModuleLink& link)
 {
     ConsoleWriteLine();
-    if (!ReadIpConfigOver(link))
+    if (!link.RunStep(&CToolContext::ComReadIpConfig, &CToolContext::IpReadIpConfig))
         return ReportAndSucceed(kFailedGetIpConfiguration);
-    if (!ReadModbusConfigOver(link))
+    if (!link.RunStep(&CToolContext::ComReadModbusConfig, &CToolContext::IpReadModbusConfig))
         return ReportAndSucceed(kFailedGetModbusConfiguration);
     for (const SGroupSteps& group : kGroups) {
         if (AtoiText(link.Context().*group.pCount) < 1)
             continue;
-        if (!group.pfnConfig(link))
+        if (!link.RunStep(group.pfnComConfig, group.pfnIpConfig))
             return ReportAndSucceed(group.pszConfigFailure);
-        if (!group.pfnValues(link))
+        if (!link.RunStep(group.pfnComValues, group.pfnIpValues))
             return ReportAndSucceed(group.pszValuesFailure);
     }
     return true;

@@ -87,15 +87,18 @@ bool ReadModuleTimeOver(const CModuleLink& link)
 bool GetConfigOver(const CModuleLink& link, bool bVersionOnly)
 {
     ConsoleWriteLine();
-    if (!CheckModelOver(link))
+    if (!link.RunStep(&CToolContext::ComCheckModel, &CToolContext::IpCheckModel))
         return ReportAndSucceed(kInvalidModuleModelNumber);
-    if (!ReadSerialNumberOver(link))
+    // The Ethernet handler reads the serial number itself: it has no step.
+    bool bSerialNumber = link.IsEthernet() ? ReadSerialNumberOver(link)
+                                           : link.RunStep(&CToolContext::ComReadSerialNumber, nullptr);
+    if (!bSerialNumber)
         return ReportAndSucceed(kFailedGetSerialNumber);
-    if (!ReadFirmwareVersionOver(link))
+    if (!link.RunStep(&CToolContext::ComReadFirmwareVersion, &CToolContext::IpReadFirmwareVersion))
         return ReportAndSucceed(kFailedGetFirmwareVersion);
-    if (!ReadHardwareVersionOver(link))
+    if (!link.RunStep(&CToolContext::ComReadHardwareVersion, &CToolContext::IpReadHardwareVersion))
         return ReportAndSucceed(kFailedGetHardwareVersion);
-    if (link.IsEthernet() && !ReadModuleTimeOver(link))
+    if (link.IsEthernet() && !link.Context().IpReadModuleTime(link.Ip()))
         return ReportAndSucceed(kFailedGetModuleTime);
     if (bVersionOnly)
         return true;

@@ -33,3 +33,10 @@ bool CModuleLink::ReadRegisterPairs(int nFirst, int nCount, CStringArray& arrVal
         return TcpReadRegisterPairs(m_context.m_tcp, m_strIp, nFirst, nCount, arrValues);
     return RtuReadRegisterPairs(m_context.m_rtu, m_nPort, m_nBaud, nFirst, nCount, arrValues);
 }
+
+bool CModuleLink::RunStep(ComStep pfnCom, IpStep pfnIp) const
+{
+    if (m_bEthernet)
+        return (m_context.*pfnIp)(m_strIp);
+    return (m_context.*pfnCom)(m_nPort, m_nBaud);
+}

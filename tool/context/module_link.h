@@ -9,6 +9,11 @@
 
 class CToolContext;
 
+// The two named steps of one stage of a sequence: the serial one takes the
+// port and rate, the Ethernet one the module address.
+using ComStep = bool (CToolContext::*)(int nPort, int nBaud);
+using IpStep = bool (CToolContext::*)(const CString& strIp);
+
 class CModuleLink {
 public:
     CModuleLink(CToolContext& context, int nPort, int nBaud);
@@ -16,11 +21,16 @@ public:
 
     CToolContext& Context() const { return m_context; }
     bool IsEthernet() const { return m_bEthernet; }
+    const CString& Ip() const { return m_strIp; }
 
     // The register operations of the link's master; see register_operations.h.
     bool ReadRegister(int nRegister, CString& strValue) const;
     bool ReadRegisters(int nFirst, int nCount, CStringArray& arrValues) const;
     bool ReadRegisterPairs(int nFirst, int nCount, CStringArray& arrValues) const;
+
+    // Runs the context's step for this link's kind, so a sequence written
+    // once calls the same named steps as the serial and Ethernet commands.
+    bool RunStep(ComStep pfnCom, IpStep pfnIp) const;
 
 private:
     CToolContext& m_context;
