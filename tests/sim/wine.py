@@ -13,9 +13,14 @@ the helper processes there too. A session ends with `wineserver -k` when
 its namespace closes (or when the test process exits).
 
 The prepared prefix is made once per run (KV_WINE_PREFIX, or made here on
-first use under a lock) and copied as hard links, which Wine leaves alone:
-it replaces a registry file by renaming a new one over it."""
+first use under a lock) and copied as hard links, all but the registry
+files: the server rewrites a file that has other links in place.
+
+Serial tests take longer under Wine than on Linux: Wine's ReadFile under the
+timeouts {MAXDWORD, MAXDWORD, C} waits the whole C ms even with bytes queued
+(Windows returns at once). They pass all the same."""
 import atexit
+import contextlib
 import fcntl
 import os
 import shutil
@@ -26,18 +31,15 @@ import unittest
 
 from .com_devices import all_com_numbers, com_device
 
-EXE = os.environ.get("KV_WINE") or None
+EXE = os.path.abspath(os.environ["KV_WINE"]) if os.environ.get("KV_WINE") else None
 ACTIVE = EXE is not None
 
 # The reasons a test cannot pass under Wine though the program is right:
 # Wine's own limits, then behaviour that only the Linux side has.
 WINE_56000_BAUD = "Wine's serial layer sets 56000 baud as 38400"
 WINE_NO_EXCLUSIVE_COM = "Wine does not open a COM port exclusively"
-WINE_SLOW_TIMED_READ = ("Wine's ReadFile under {MAXDWORD, MAXDWORD, C} waits the whole C ms "
-                        "even with bytes queued")
 WINE_NO_MESSAGE_BOX = ("Wine's MessageBoxA without a display returns at once: the disclaimer "
                        "can only be checked not to block and not to reach standard output")
-WINE_NO_LOOPBACK_ADAPTER = "Wine's GetAdaptersInfo never lists loopback"
 WINE_COMMAND_LINE = ("Wine builds the program's command line from the path it runs: "
                      "no chosen or empty argument vector")
 WINE_CONNECT_WAIT = ("Wine's connect waits for the Linux kernel's SYN time-out (over two minutes), "
@@ -48,6 +50,7 @@ LINUX_BROADCAST_FALLBACK = ("the search on the address alone, without broadcasts
                             "side's fallback: on Windows a socket bound to an address hears broadcasts")
 LINUX_TERMINAL = ("the disclaimer on a terminal, waiting for Enter, is the Linux side's "
                   "console; on Windows it is a message box")
+
 
 def skip_under_wine(reason):
     """Marks a test that cannot pass under Wine for reason (one of the above)."""
@@ -136,7 +139,8 @@ class Session:
             # Wine runs only in a prefix its user owns, with a scratch folder
             # of that user (named in the file "wineserver"): a real copy.
             subprocess.run(["cp", "-a", base, self.prefix], check=True)
-            os.unlink(os.path.join(self.prefix, "wineserver"))
+            with contextlib.suppress(FileNotFoundError):
+                os.unlink(os.path.join(self.prefix, "wineserver"))
             subprocess.run(["chown", "-R", "%d:%d" % (uid, uid), self.folder], check=True)
         self.env = wine_env(self.prefix)
         self.closed = False
@@ -195,14 +199,13 @@ class Session:
         _quiet_run(self.command([WINESERVER, "-k"]), self.env, timeout=60, check=False)
         _quiet_run(self.command([WINESERVER, "-w"]), self.env, timeout=60, check=False)
         if self.uid is not None:
-            # The user's own scratch folder of the server, which no other session shares.
-            try:
+            # The user's own scratch folder of the server (named in the
+            # prefix, below the temporary folder), which no other session shares.
+            with contextlib.suppress(OSError):
                 with open(os.path.join(self.prefix, "wineserver")) as f:
                     scratch = f.read().strip()
-                if scratch.startswith("/tmp/wine-"):
-                    shutil.rmtree(scratch, ignore_errors=True)
-            except OSError:
-                pass
+                if scratch.startswith("wine-") and "/" not in scratch:
+                    shutil.rmtree(os.path.join(tempfile.gettempdir(), scratch), ignore_errors=True)
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
