@@ -22,8 +22,8 @@ MINIMUM_LISTS = [
     ("IPSETREBOOT", ["1.2.3"], "Invalid IP Address\n"),
     ("IPSETBUZZER", ["1.2.3"], "Invalid IP Address\n"),
     ("IPSETTIME", ["1.2.3"], "Invalid IP Address\n"),
-    # The model check's reads fail silently before the address test.
-    ("IPSETMODBUS", ["1.2.3", "5"], ""),
+    # The model check's read fails before the address test.
+    ("IPSETMODBUS", ["1.2.3", "5"], "\nFailed to get module model\n"),
     ("IPSETBAUD0", ["1.2.3", "9600"], "Invalid IP Address\n"),
     ("IPSETBAUD1", ["1.2.3", "9600"], "Invalid IP Address\n"),
     # Its refused address sends the user to the usage text.

@@ -10,6 +10,8 @@
 #include "tool/checks/atoi_rules.h"
 #include "tool/constants/constants.h"
 #include "tool/printers/message_printers.h"
+#include "tool/context/model_check.h"
+#include "tool/context/module_link.h"
 #include "tool/context/setting_steps.h"
 #include "tool/printers/status_printers.h"
 
@@ -67,7 +69,7 @@ bool CToolContext::IpCheckModelNumber(const CString& strIp)
 {
     CString strModel;
     if (!TcpReadRegister(m_tcp, strIp, m_nModelRegister, strModel))
-        return FailWithMessage(kFailedToGetModuleModel);
+        return ReportModelNotRead();
     if (AtoiText(strModel) != AtoiText(m_strModelNumber))
         return FailWithMessage(kInvalidModuleModelNumber);
     return true;
@@ -115,7 +117,8 @@ bool CToolContext::ComSetIp(CStringArray& arrArguments)
     int nBaud = 0;
     if (!ParseComLink(arrArguments, nPort, nBaud))
         return true;
-    if (!ComCheckModel(nPort, nBaud) || !ComWriteIpConfig(nPort, nBaud, strIp, strMask, strGateway))
+    if (!CheckModelBeforeSetting(CModuleLink(*this, nPort, nBaud)) ||
+        !ComWriteIpConfig(nPort, nBaud, strIp, strMask, strGateway))
         return true;
     PrintReadBackGap();
     ComReadIpConfig(nPort, nBaud);
