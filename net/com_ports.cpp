@@ -4,6 +4,7 @@
 #include "platform/serial_port.h"
 #include "tool/argument_checks.h"
 #include "tool/constants.h"
+#include "tool/printable_text.h"
 #include "tool/store_functions.h"
 
 namespace {
@@ -62,7 +63,8 @@ void ListInstance(CRtuMaster& rtu, int nMode, const EnumeratorPass& pass, const 
         return;
     if (!CanOpenPort(strPortName))
         return;
-    ConsoleWriteLine(strPortName + pass.pszLabel + strFriendlyName);
+    // Both names come from the system's device records, not from this program.
+    ConsoleWriteLine(PrintableText(strPortName) + pass.pszLabel + PrintableText(strFriendlyName));
     ++state.nCount;
     if (nMode > 0 && !state.bFound) {
         if (ScanComPort(rtu, strPortName) && nMode == 1)
