@@ -95,6 +95,7 @@ bool CRtuMaster::RunTransaction(bool bWrite, int nValue)
     Sleep(m_nReplyDelay);
     if (nWritten == 0)
         return false;
+    m_owedReplies.Sent(m_strPort, bWrite, m_nFunction, m_nStartAddress, nWord);
 
     BYTE reply[kReplyBufferSize] = {};
     int nRead = 0;
@@ -105,10 +106,13 @@ bool CRtuMaster::RunTransaction(bool bWrite, int nValue)
     const WORD wReplyCrc = static_cast<WORD>(reply[nRead - 2] + 256 * reply[nRead - 1]);
     if (CalcCrc16(0xFFFF, reply, nRead) != wReplyCrc)
         return false;
-    // The reply must answer this request: the unit byte is not looked at,
-    // the PDU lies between it and the CRC.
+    // The reply must answer this request, and not be the late answer to an
+    // earlier one of the same shape. The unit byte is not looked at; the PDU
+    // lies between it and the CRC.
     const BYTE* pPdu = reply + 1;
-    if (CheckReply(bWrite, m_nFunction, m_nStartAddress, nWord, pPdu, nRead - 3) != ReplyVerdict::kAnswer)
+    const bool bOwnReply = m_owedReplies.SettlesLast(pPdu, nRead - 3);
+    if (CheckReply(bWrite, m_nFunction, m_nStartAddress, nWord, pPdu, nRead - 3) != ReplyVerdict::kAnswer ||
+        !bOwnReply)
         return false;
     if (!bWrite)
         DecodeReadReply(pPdu, m_anValues, kValueSlots);

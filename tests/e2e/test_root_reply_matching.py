@@ -11,14 +11,22 @@ from settings_setup import COM, MODEL_LINE, SerialCase
 class ReplyMatchingTest(SerialCase):
 
     def test_late_replies_are_not_taken_for_the_next_request(self):
-        # Model and hardware are answered on time; from then on every reply
-        # comes after the program stopped waiting for it. Taken for the next
-        # request, the serial number's reply read as firmware "52.18" and
-        # the firmware's as hardware "3".
-        self.module.add_fault("late", after=2)
-        res = self.run_tool("COMGETVERSION", COM, "19200")
-        self.assertOutput(res, "\n" + MODEL_LINE + "Serial #: 78563412\n"
-                          "\nFailed to get module firmware version\n")
+        cases = [
+            # Model and hardware answered on time, then every reply after
+            # the program stopped waiting for it. Taken for the next request,
+            # the serial number's reply read as firmware "52.18" and the
+            # firmware's as hardware "3".
+            (2, "\n" + MODEL_LINE + "Serial #: 78563412\n\nFailed to get module firmware version\n"),
+            # Every reply late: the model's second reply, of the same shape
+            # as the hardware's, read as hardware "74".
+            (0, NO_MODULE),
+        ]
+        for on_time, expected in cases:
+            with self.subTest(on_time=on_time):
+                self.module.clear_faults()
+                self.module.add_fault("late", after=on_time)
+                res = self.run_tool("COMGETVERSION", COM, "19200")
+                self.assertOutput(res, expected)
 
     def test_echoed_request_is_no_reply(self):
         # The request read as a reply gave "Model: Undefined (1792-2048)".

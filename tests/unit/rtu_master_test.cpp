@@ -264,6 +264,82 @@ TEST_F(RtuMasterTest, LateReplyIsNeverTakenForTheNextRequest)
     EXPECT_FALSE(rtu.RunWriteTransaction(6));
 }
 
+TEST_F(RtuMasterTest, LateReplyOfAnEarlierRequestOfTheSameShapeIsRefused)
+{
+    const Bytes model = WithModbusCrc({0xFF, 0x03, 0x02, 0x00, 0x4A});
+    const Bytes hardware = WithModbusCrc({0xFF, 0x03, 0x02, 0x00, 0x0A});
+
+    // The model read gets its reply only on the second try: the reply to
+    // one of the two tries may still come.
+    ConfigureRead(8, 1);
+    line.replies.push_back({});
+    line.replies.push_back(model);
+    ASSERT_TRUE(rtu.ReadWithRetries(3));
+    ASSERT_TRUE(rtu.GetValue(8));
+    EXPECT_EQ(rtu.m_nValue, 74);
+
+    // It comes while the hardware register is read: same shape, refused;
+    // the next try takes the hardware's own reply.
+    ConfigureRead(9, 1);
+    line.replies.push_back(model);
+    line.replies.push_back(hardware);
+    ASSERT_TRUE(rtu.ReadWithRetries(3));
+    ASSERT_TRUE(rtu.GetValue(9));
+    EXPECT_EQ(rtu.m_nValue, 10);
+    EXPECT_EQ(line.requests.size(), 4u);
+
+    // A module answers in order: the reply the hardware's second try got
+    // was its first try's, so the second try's reply is still owed and the
+    // next one-register read refuses the first reply it gets.
+    ConfigureRead(7, 1);
+    line.replies.push_back(hardware);
+    line.replies.push_back(WithModbusCrc({0xFF, 0x03, 0x02, 0x00, 0x02}));
+    EXPECT_FALSE(rtu.RunReadTransaction());
+    ASSERT_TRUE(rtu.RunReadTransaction());
+    EXPECT_EQ(rtu.m_anValues[0], 2);
+}
+
+TEST_F(RtuMasterTest, OwedRepliesThatNeverComeCostATryOfTheSameShapeOnly)
+{
+    const Bytes model = WithModbusCrc({0xFF, 0x03, 0x02, 0x00, 0x4A});
+    const Bytes hardware = WithModbusCrc({0xFF, 0x03, 0x02, 0x00, 0x0A});
+    auto modelOnSecondTry = [&]() {
+        ConfigureRead(8, 1);
+        line.replies.push_back({});
+        line.replies.push_back(model);
+        ASSERT_TRUE(rtu.ReadWithRetries(3));
+    };
+
+    // The model's second reply is lost: the first reply of the next
+    // one-register read is taken for it.
+    modelOnSecondTry();
+    ConfigureRead(9, 1);
+    line.replies.push_back(hardware);
+    line.replies.push_back(hardware);
+    line.requests.clear();
+    ASSERT_TRUE(rtu.ReadWithRetries(3));
+    EXPECT_EQ(line.requests.size(), 2u);
+
+    // A write's echo fits no read: taken at once, and what was owed before
+    // it will not come any more.
+    ConfigureWrite(13);
+    line.replies.push_back(WithModbusCrc({0xFF, 0x06, 0x00, 0x0C, 0x00, 0x06}));
+    EXPECT_TRUE(rtu.WriteWithRetries(6, 1));
+    ConfigureRead(9, 1);
+    line.replies.push_back(hardware);
+    line.requests.clear();
+    ASSERT_TRUE(rtu.ReadWithRetries(3));
+    EXPECT_EQ(line.requests.size(), 1u);
+
+    // Another port owes nothing of the first one's.
+    modelOnSecondTry();
+    rtu.Configure(4, 19200, 0, 255, 3, 9, 1, 100);
+    line.replies.push_back(hardware);
+    line.requests.clear();
+    ASSERT_TRUE(rtu.ReadWithRetries(3));
+    EXPECT_EQ(line.requests.size(), 1u);
+}
+
 TEST_F(RtuMasterTest, LongReplyFills125SlotsOnly)
 {
     // 256 bytes: 3 header bytes, 251 data bytes, CRC. 126 values would fit.
