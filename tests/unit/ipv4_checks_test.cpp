@@ -216,6 +216,12 @@ TEST_F(ResolveAndSplitIpv4Test, Table)
 TEST(ResolveAndSplitIpv4SystemTest, LooksUpLocalNamesWithTheSystem)
 {
     CString arrOctets[4];
+    // The names above go through a look-up the test controls; this one asks
+    // the system, which knows "localhost" only where it is configured (a
+    // minimal system without /etc/hosts does not).
+    CString strFound;
+    if (LookUpHostIpv4("localhost", strFound) != 0 || strFound.IsEmpty())
+        GTEST_SKIP() << "the system does not resolve \"localhost\" here";
     // localhost resolves, so the re-test passes and the name itself is split.
     EXPECT_EQ(ResolveAndSplitIpv4("localhost", arrOctets[0], arrOctets[1], arrOctets[2], arrOctets[3]), 3);
     // The all-ones text resolves to itself, which the re-test refuses.
