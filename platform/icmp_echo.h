@@ -22,13 +22,13 @@ inline constexpr int kIcmpStatusSourceQuench = 11016;
 inline constexpr int kIcmpStatusBadDestination = 11018;
 inline constexpr int kIcmpStatusGeneralFailure = 11050;
 
-// An open echo facility; kInvalidIcmpHandle when none could be opened.
-using IcmpHandle = int;
+// An open echo facility, as an opaque number the system gave;
+// kInvalidIcmpHandle when none could be opened.
+using IcmpHandle = std::intptr_t;
 inline constexpr IcmpHandle kInvalidIcmpHandle = -1;
 
-// Opens the echo facility: an ICMP datagram socket where the system grants
-// one, a raw ICMP socket otherwise; kInvalidIcmpHandle when neither is
-// allowed (an ordinary user outside the ping group range).
+// Opens the echo facility; kInvalidIcmpHandle when the system does not allow
+// it (on Linux an ordinary user outside the ping group range).
 IcmpHandle OpenIcmpHandle();
 
 // Closes a handle from OpenIcmpHandle; kInvalidIcmpHandle is ignored.

@@ -6,9 +6,11 @@
 // end ("SOFTWARE\KVL\Services"). Key and value names are matched without
 // regard to case; a key keeps the spelling it was created with.
 //
-// On Linux the store is a tree in memory, private to the run, under the one
-// root kStoreLocalMachine. The device keys below "SYSTEM" (the serial ports
-// the system knows, see platform/posix/device_keys.h) are added the first
+// The store is a tree in memory, private to the run, under the one root
+// kStoreLocalMachine: the catalogue needs nothing more lasting, and the
+// system's own registry would need administrator rights. The serial device
+// keys below "SYSTEM" (the ports the system knows: on Linux built from
+// /sys/class/tty, on Windows copied from the registry) are added the first
 // time anything below "SYSTEM" is opened, created or deleted, or the root's
 // subkeys are listed or counted.
 //

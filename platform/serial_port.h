@@ -40,9 +40,10 @@ class CSerialPort {
 public:
     virtual ~CSerialPort() = default;
 
-    // Opens the port exclusively: "\\.\COMn" (mapped by platform/com_names.h)
-    // or a device path. False when it is absent or another program holds it.
-    // bReadOnly opens it for reading only (the listing's presence test).
+    // Opens the port exclusively: "\\.\COMn" (on Linux mapped to a device
+    // by one fixed rule) or a device path. False when it is absent or
+    // another program holds it. bReadOnly opens it for reading only (the
+    // listing's presence test).
     virtual bool Open(const CString& strPortPath, bool bReadOnly = false) = 0;
 
     // Input and output queue sizes (advisory).

@@ -82,10 +82,3 @@ inline constexpr int kIpGeneralFailure = 11050;
 
 // No interface could be found for the destination.
 inline constexpr int kNetUnresolvedInterface = 20001;
-
-// Maps a system errno value to the Windows Sockets error number of the same
-// meaning (ECONNREFUSED -> 10061, ETIMEDOUT -> 10060, EPIPE -> 10058, ...).
-// 0 gives 0. The low errno values that both numberings share (below 35) keep
-// their number plus 10000; any other value without an equivalent gives
-// kWsaeInval, so a failure never reads as success.
-int WsaErrorFromErrno(int nErrno);

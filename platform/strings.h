@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/compiler.h"
+
 class CString {
 public:
     CString() = default;
@@ -29,7 +31,7 @@ public:
     char GetAt(int nIndex) const;
 
     // printf-style formatting; replaces the text.
-    void Format(const char* pszFormat, ...) __attribute__((format(printf, 2, 3)));
+    void Format(const char* pszFormat, ...) KV_PRINTF_FORMAT(2, 3);
     void FormatV(const char* pszFormat, va_list args);
 
     // Sub-texts; out-of-range positions and counts are clamped.

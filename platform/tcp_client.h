@@ -12,7 +12,9 @@
 
 #include "platform/strings.h"
 
-using SocketHandle = int;
+// An open socket, as an opaque number the system gave; kInvalidSocket is
+// none (the value both systems use for a failed socket call).
+using SocketHandle = std::intptr_t;
 inline constexpr SocketHandle kInvalidSocket = -1;
 
 class CTcpClient {

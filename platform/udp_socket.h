@@ -4,13 +4,13 @@
 // system reports.
 #pragma once
 
-#include <vector>
+#include <memory>
 
 #include "platform/strings.h"
 
 class CUdpSocket {
 public:
-    CUdpSocket() = default;
+    CUdpSocket();
     ~CUdpSocket();
     CUdpSocket(const CUdpSocket&) = delete;
     CUdpSocket& operator=(const CUdpSocket&) = delete;
@@ -23,7 +23,7 @@ public:
     // the address itself or to a broadcast address of the interface, and
     // nothing that arrives on another interface or is sent to another unicast
     // address; what it sends leaves from the address and port. Where the
-    // system cannot tie a socket to an interface, it binds to the address
+    // system cannot give a socket that behaviour, it binds to the address
     // alone and then receives only datagrams sent to that address. The port
     // may be shared, so that another run or program can use it at the same
     // time.
@@ -40,18 +40,10 @@ public:
     int ReceiveFrom(unsigned char* pBuffer, int nSize, CString& strSender);
     void Close();
 
-    bool IsOpen() const { return m_nHandle >= 0; }
+    bool IsOpen() const;
 
 private:
-    int m_nHandle = -1;
-    int m_nTimeoutMs = 0;
-    // Set while the socket listens on the whole interface of m_nLocalAddress
-    // and must pick out, datagram by datagram, what that address would get.
-    bool m_bInterfaceWide = false;
-    unsigned m_nLocalAddress = 0;  // network byte order
-    // The interface's broadcast addresses, 255.255.255.255 among them.
-    std::vector<unsigned> m_arrBroadcasts;
-
-    bool BindInterfaceWide(unsigned nLocalAddress, int nPort);
-    bool IsAddressedToUs(unsigned nDestination) const;
+    // The system's socket and what each side needs to behave as above.
+    struct CImpl;
+    std::unique_ptr<CImpl> m_pImpl;
 };

@@ -1,38 +1,19 @@
 #include "platform/clock.h"
 
+#include "platform/common/system_sleep.h"
+
 #include <time.h>
 
 #include <cerrno>
 #include <clocale>
 
-namespace {
-
-void RealSleep(int nMilliseconds)
+void SleepBySystem(int nMilliseconds)
 {
-    if (nMilliseconds <= 0)
-        return;
     struct timespec request;
     request.tv_sec = nMilliseconds / 1000;
     request.tv_nsec = static_cast<long>(nMilliseconds % 1000) * 1000000L;
     while (nanosleep(&request, &request) == -1 && errno == EINTR) {
     }
-}
-
-SleepHook g_sleepHook = nullptr;
-
-}  // namespace
-
-void Sleep(int nMilliseconds)
-{
-    if (g_sleepHook)
-        g_sleepHook(nMilliseconds);
-    else
-        RealSleep(nMilliseconds);
-}
-
-void SetSleepHook(SleepHook hook)
-{
-    g_sleepHook = hook;
 }
 
 void GetLocalTimeFields(SystemTimeFields& fields)
@@ -47,29 +28,6 @@ void GetLocalTimeFields(SystemTimeFields& fields)
     fields.nHour = local.tm_hour;
     fields.nMinute = local.tm_min;
     fields.nSecond = local.tm_sec;
-}
-
-std::int64_t GetCurrentTimeValue()
-{
-    return static_cast<std::int64_t>(time(nullptr));
-}
-
-bool MakeLocalTimeValue(const SystemTimeFields& fields, std::int64_t& nTime)
-{
-    struct tm local {};
-    local.tm_year = fields.nYear - 1900;
-    local.tm_mon = fields.nMonth - 1;
-    local.tm_mday = fields.nDay;
-    local.tm_hour = fields.nHour;
-    local.tm_min = fields.nMinute;
-    local.tm_sec = fields.nSecond;
-    local.tm_isdst = -1;
-    errno = 0;
-    time_t t = mktime(&local);
-    if (t == static_cast<time_t>(-1) && errno != 0)
-        return false;
-    nTime = static_cast<std::int64_t>(t);
-    return true;
 }
 
 bool FormatLocalTime(std::int64_t nTime, const char* pszPattern, CString& strText)

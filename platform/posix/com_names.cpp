@@ -1,4 +1,4 @@
-#include "platform/com_names.h"
+#include "platform/posix/com_names.h"
 
 #include <cstring>
 

@@ -77,16 +77,3 @@ void ShowDisclaimerBox(const char* pszCaption, const char* pszText)
     std::fputs("\n", stderr);
     std::fflush(stderr);
 }
-
-void ConsoleWrite(const CString& strText)
-{
-    std::fwrite(strText.GetString(), 1, static_cast<size_t>(strText.GetLength()), stdout);
-    std::fflush(stdout);
-}
-
-void ConsoleWriteLine(const CString& strText)
-{
-    std::fwrite(strText.GetString(), 1, static_cast<size_t>(strText.GetLength()), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/com_names.h"
+#include "platform/posix/com_names.h"
 
 // The kernel lays a serial port out like this (paths below /sys):
 //   class/tty/ttyS0    -> devices/.../tty/ttyS0     'type' = UART type, 0 = none

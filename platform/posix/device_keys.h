@@ -1,40 +1,11 @@
-// The operating system's serial device keys, as the key store shows them.
-//
-// The COM port listing reads the serial devices from the key store, below
-//   SYSTEM\CurrentControlSet\Enum\FTDIBUS
-//   SYSTEM\CurrentControlSet\Enum\ACPI
-//   SYSTEM\CurrentControlSet\Enum\USB
-// (device key, then one key per device instance carrying "FriendlyName",
-// with a subkey "Device Parameters" carrying "PortName"). On Linux these keys
-// are built from /sys/class/tty.
-//
-// The key store calls PopulateDeviceKeys once per run (and again after
-// ResetKeyStore), the first time anything below "SYSTEM" is opened, created
-// or deleted, or the root's subkeys are listed or counted, before it carries
-// out that operation. SetDeviceKeysEnabled(false) (platform/key_store.h)
-// keeps it from being called. The function adds the
-// keys through the writer, which works on the store directly (no handles,
-// no recursion into the lazy population).
+// The serial device keys on Linux, built from /sys/class/tty (see
+// platform/common/device_key_writer.h for what the keys hold and when the
+// key store asks for them).
 #pragma once
 
 #include <string>
 
-class CDeviceKeyWriter {
-public:
-    virtual ~CDeviceKeyWriter() = default;
-
-    // Creates the key with every missing key above it; the path is relative
-    // to the store's root, e.g. "SYSTEM\\CurrentControlSet\\Enum\\USB".
-    // False when the path names no key (empty name in it).
-    virtual bool AddKey(const std::string& strPath) = 0;
-
-    // Sets a text value on the key, creating the key first when missing.
-    virtual bool SetText(const std::string& strPath, const std::string& strValueName,
-                         const std::string& strText) = 0;
-};
-
-// Adds the device keys of the serial ports found in /sys/class/tty.
-void PopulateDeviceKeys(CDeviceKeyWriter& writer);
+#include "platform/common/device_key_writer.h"
 
 // The same from another folder laid out like /sys/class/tty (for tests).
 void PopulateDeviceKeysFrom(const std::string& strTtyClassDir, CDeviceKeyWriter& writer);

@@ -12,14 +12,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/common/system_icmp_echo.h"
 #include "platform/posix/icmp_packets.h"
 
 namespace {
 
 constexpr std::size_t kMaxEchoData = 64;
 constexpr std::size_t kReceiveBufferSize = 1500;
-
-const IcmpEchoHooks* g_pIcmpHooks = nullptr;
 
 // Every request of the run gets its own sequence number, so that a late
 // answer to an earlier request is never taken for the answer to this one.
@@ -39,7 +38,9 @@ bool IsDatagramSocket(int fd)
     return getsockopt(fd, SOL_SOCKET, SO_TYPE, &nType, &nLength) == 0 && nType == SOCK_DGRAM;
 }
 
-IcmpHandle OpenRealIcmpHandle()
+}  // namespace
+
+IcmpHandle OpenSystemIcmpHandle()
 {
     // The datagram kind needs no privilege where the ping group range allows
     // the user; the raw kind needs the right to open raw sockets.
@@ -61,11 +62,13 @@ IcmpHandle OpenRealIcmpHandle()
     return fd;
 }
 
-void CloseRealIcmpHandle(IcmpHandle hIcmp)
+void CloseSystemIcmpHandle(IcmpHandle hIcmp)
 {
     if (hIcmp != kInvalidIcmpHandle)
-        close(hIcmp);
+        close(static_cast<int>(hIcmp));
 }
+
+namespace {
 
 int MapLocalErrorToStatus(int nError)
 {
@@ -125,13 +128,16 @@ bool ReadAnswer(int fd, bool bDatagram, std::uint16_t nIdentifier, std::uint16_t
     return match.bOurs;
 }
 
-int SendRealIcmpEchoRequest(IcmpHandle hIcmp, std::uint32_t nAddress, const void* pData, int nDataSize,
-                            int nTimeoutMs, int& nStatus)
+}  // namespace
+
+int SendSystemIcmpEchoRequest(IcmpHandle hIcmp, std::uint32_t nAddress, const void* pData, int nDataSize,
+                              int nTimeoutMs, int& nStatus)
 {
     nStatus = kIcmpStatusGeneralFailure;
     if (hIcmp == kInvalidIcmpHandle || nDataSize < 0 || static_cast<std::size_t>(nDataSize) > kMaxEchoData)
         return 0;
-    bool bDatagram = IsDatagramSocket(hIcmp);
+    const int fd = static_cast<int>(hIcmp);
+    bool bDatagram = IsDatagramSocket(fd);
     // The system puts its own identifier into datagram requests.
     std::uint16_t nIdentifier = bDatagram ? 0 : static_cast<std::uint16_t>(getpid() & 0xFFFF);
     std::uint16_t nSequence = g_nNextSequence++;
@@ -142,7 +148,7 @@ int SendRealIcmpEchoRequest(IcmpHandle hIcmp, std::uint32_t nAddress, const void
     struct sockaddr_in target {};
     target.sin_family = AF_INET;
     target.sin_addr.s_addr = nAddress;
-    if (sendto(hIcmp, request, nRequestSize, 0, reinterpret_cast<struct sockaddr*>(&target), sizeof target) < 0) {
+    if (sendto(fd, request, nRequestSize, 0, reinterpret_cast<struct sockaddr*>(&target), sizeof target) < 0) {
         // The system itself may know that the destination cannot be reached.
         int nMapped = MapLocalErrorToStatus(errno);
         if (nMapped > 0) {
@@ -157,56 +163,19 @@ int SendRealIcmpEchoRequest(IcmpHandle hIcmp, std::uint32_t nAddress, const void
         std::int64_t nLeft = nDeadline - GetMonotonicMilliseconds();
         if (nLeft <= 0)
             break;
-        struct pollfd waiter {hIcmp, POLLIN, 0};
+        struct pollfd waiter {fd, POLLIN, 0};
         int nReady = poll(&waiter, 1, static_cast<int>(nLeft));
         if (nReady < 0 && errno == EINTR)
             continue;
         if (nReady <= 0)
             break;
-        if ((waiter.revents & POLLERR) && bDatagram && ReadQueuedError(hIcmp, nSequence, nStatus))
+        if ((waiter.revents & POLLERR) && bDatagram && ReadQueuedError(fd, nSequence, nStatus))
             return 1;
-        if ((waiter.revents & POLLIN) && ReadAnswer(hIcmp, bDatagram, nIdentifier, nSequence, nAddress, nStatus))
+        if ((waiter.revents & POLLIN) && ReadAnswer(fd, bDatagram, nIdentifier, nSequence, nAddress, nStatus))
             return 1;
         if (waiter.revents & (POLLHUP | POLLNVAL))
             break;
     }
     nStatus = kIcmpStatusRequestTimedOut;
     return 0;
-}
-
-}  // namespace
-
-IcmpHandle OpenIcmpHandle()
-{
-    return g_pIcmpHooks ? g_pIcmpHooks->pfnOpen() : OpenRealIcmpHandle();
-}
-
-void CloseIcmpHandle(IcmpHandle hIcmp)
-{
-    if (g_pIcmpHooks)
-        g_pIcmpHooks->pfnClose(hIcmp);
-    else
-        CloseRealIcmpHandle(hIcmp);
-}
-
-bool ConvertIpv4Text(const CString& strText, std::uint32_t& nAddress)
-{
-    struct in_addr address {};
-    if (inet_pton(AF_INET, strText.GetString(), &address) != 1)
-        return false;
-    nAddress = address.s_addr;
-    return true;
-}
-
-int SendIcmpEchoRequest(IcmpHandle hIcmp, std::uint32_t nAddress, const void* pData, int nDataSize,
-                        int nTimeoutMs, int& nStatus)
-{
-    if (g_pIcmpHooks)
-        return g_pIcmpHooks->pfnSend(hIcmp, nAddress, pData, nDataSize, nTimeoutMs, nStatus);
-    return SendRealIcmpEchoRequest(hIcmp, nAddress, pData, nDataSize, nTimeoutMs, nStatus);
-}
-
-void SetIcmpEchoHooks(const IcmpEchoHooks* pHooks)
-{
-    g_pIcmpHooks = pHooks;
 }

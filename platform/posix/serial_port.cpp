@@ -12,7 +12,8 @@
 #include <cerrno>
 #include <chrono>
 
-#include "platform/com_names.h"
+#include "platform/common/system_serial_port.h"
+#include "platform/posix/com_names.h"
 
 namespace {
 
@@ -279,22 +280,9 @@ private:
     SerialTimeouts m_timeouts;
 };
 
-SerialPortFactory& InstalledFactory()
-{
-    static SerialPortFactory factory;
-    return factory;
-}
-
 }  // namespace
 
-std::unique_ptr<CSerialPort> CreateSerialPort()
+std::unique_ptr<CSerialPort> CreateSystemSerialPort()
 {
-    if (InstalledFactory())
-        return InstalledFactory()();
     return std::make_unique<CPosixSerialPort>();
-}
-
-void SetSerialPortFactory(SerialPortFactory factory)
-{
-    InstalledFactory() = std::move(factory);
 }

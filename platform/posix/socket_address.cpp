@@ -1,5 +1,7 @@
 #include "platform/socket_address.h"
 
+#include "platform/common/system_host_lookup.h"
+#include "platform/posix/wsa_from_errno.h"
 #include "platform/socket_errors.h"
 
 #include <arpa/inet.h>
@@ -10,8 +12,6 @@
 #include <cerrno>
 
 namespace {
-
-HostLookUpHook g_pHostLookUpHook = nullptr;
 
 int WsaErrorFromLookUp(int nError, int nErrno)
 {
@@ -37,6 +37,8 @@ int WsaErrorFromLookUp(int nError, int nErrno)
     }
 }
 
+}  // namespace
+
 int LookUpHostBySystem(const CString& strName, CString& strAddress)
 {
     addrinfo hints{};
@@ -57,35 +59,12 @@ int LookUpHostBySystem(const CString& strName, CString& strAddress)
     return 0;
 }
 
-}  // namespace
-
 unsigned int InetAddr(const CString& strText)
 {
     in_addr address{};
     if (inet_aton(strText.GetString(), &address) == 0)
         return kInaddrNone;
     return ntohl(address.s_addr);
-}
-
-CString InetNtoa(unsigned int nAddress)
-{
-    CString strText;
-    strText.Format("%u.%u.%u.%u", (nAddress >> 24) & 0xFFu, (nAddress >> 16) & 0xFFu, (nAddress >> 8) & 0xFFu,
-                   nAddress & 0xFFu);
-    return strText;
-}
-
-int LookUpHostIpv4(const CString& strName, CString& strAddress)
-{
-    strAddress.Empty();
-    if (g_pHostLookUpHook != nullptr)
-        return g_pHostLookUpHook(strName, strAddress);
-    return LookUpHostBySystem(strName, strAddress);
-}
-
-void SetHostLookUpHook(HostLookUpHook pHook)
-{
-    g_pHostLookUpHook = pHook;
 }
 
 int StartSocketLayer()

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <chrono>
 
+#include "platform/common/system_tcp_client.h"
+#include "platform/posix/wsa_from_errno.h"
 #include "platform/socket_errors.h"
 
 namespace {
@@ -17,6 +19,12 @@ namespace {
 // the system the tool was first written for, where a module that is switched
 // off makes a connect fail after about 21 seconds.
 constexpr int kConnectTimeoutMs = 21000;
+
+// The descriptor behind a socket handle.
+int FdOf(SocketHandle sock)
+{
+    return static_cast<int>(sock);
+}
 
 // The error of a failed call, never 0 (a failure must not read as success).
 int LastSocketError()
@@ -46,17 +54,17 @@ public:
         // The connect itself blocks, but never longer than the connect
         // time-out: left to the kernel's SYN retries it could take over two
         // minutes against a module that is switched off.
-        const int nFlags = fcntl(sock, F_GETFL);
-        if (nFlags < 0 || fcntl(sock, F_SETFL, nFlags | O_NONBLOCK) < 0)
+        const int nFlags = fcntl(FdOf(sock), F_GETFL);
+        if (nFlags < 0 || fcntl(FdOf(sock), F_SETFL, nFlags | O_NONBLOCK) < 0)
             return LastSocketError();
         int nResult = kNetSuccess;
-        if (connect(sock, reinterpret_cast<const struct sockaddr*>(&destination), sizeof destination) != 0) {
+        if (connect(FdOf(sock), reinterpret_cast<const struct sockaddr*>(&destination), sizeof destination) != 0) {
             if (errno == EINPROGRESS || errno == EINTR)
                 nResult = FinishConnect(sock);
             else
                 nResult = LastSocketError();
         }
-        if (fcntl(sock, F_SETFL, nFlags) < 0 && nResult == kNetSuccess)
+        if (fcntl(FdOf(sock), F_SETFL, nFlags) < 0 && nResult == kNetSuccess)
             nResult = LastSocketError();
         return nResult;
     }
@@ -75,7 +83,7 @@ public:
     {
         ssize_t n;
         do {
-            n = send(sock, pData, static_cast<size_t>(nLength), MSG_NOSIGNAL);
+            n = send(FdOf(sock), pData, static_cast<size_t>(nLength), MSG_NOSIGNAL);
         } while (n < 0 && errno == EINTR);
         if (n < 0) {
             nError = LastSocketError();
@@ -88,7 +96,7 @@ public:
     {
         ssize_t n;
         do {
-            n = recv(sock, pBuffer, static_cast<size_t>(nMaxBytes), 0);
+            n = recv(FdOf(sock), pBuffer, static_cast<size_t>(nMaxBytes), 0);
         } while (n < 0 && errno == EINTR);
         if (n < 0) {
             nError = LastSocketError();
@@ -97,7 +105,7 @@ public:
         return static_cast<int>(n);
     }
 
-    int Close(SocketHandle sock) override { return close(sock) == 0 ? kNetSuccess : LastSocketError(); }
+    int Close(SocketHandle sock) override { return close(FdOf(sock)) == 0 ? kNetSuccess : LastSocketError(); }
 
 private:
     // Waits for a connect in progress to end, at most kConnectTimeoutMs.
@@ -105,7 +113,7 @@ private:
     {
         const std::int64_t nDeadline = NowMilliseconds() + kConnectTimeoutMs;
         struct pollfd pfd {};
-        pfd.fd = sock;
+        pfd.fd = FdOf(sock);
         pfd.events = POLLOUT;
         for (;;) {
             const std::int64_t nLeft = nDeadline - NowMilliseconds();
@@ -121,7 +129,7 @@ private:
         }
         int nSocketError = 0;
         socklen_t nLength = sizeof nSocketError;
-        if (getsockopt(sock, SOL_SOCKET, SO_ERROR, &nSocketError, &nLength) != 0)
+        if (getsockopt(FdOf(sock), SOL_SOCKET, SO_ERROR, &nSocketError, &nLength) != 0)
             return LastSocketError();
         if (nSocketError == 0)
             return kNetSuccess;
@@ -134,7 +142,7 @@ private:
     static int WaitFor(SocketHandle sock, short nEvents, int nTimeoutMs, int& nError)
     {
         struct pollfd pfd {};
-        pfd.fd = sock;
+        pfd.fd = FdOf(sock);
         pfd.events = nEvents;
         int n;
         do {
@@ -152,23 +160,10 @@ private:
     }
 };
 
-CTcpClient* g_pInstalledClient = nullptr;
-
 }  // namespace
 
-std::int64_t CTcpClient::NowMilliseconds()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-CTcpClient& GetTcpClient()
+CTcpClient& GetSystemTcpClient()
 {
     static CPosixTcpClient realClient;
-    return g_pInstalledClient != nullptr ? *g_pInstalledClient : realClient;
-}
-
-void SetTcpClient(CTcpClient* pClient)
-{
-    g_pInstalledClient = pClient;
+    return realClient;
 }

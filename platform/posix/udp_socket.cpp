@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/posix/wsa_from_errno.h"
 #include "platform/socket_errors.h"
 
 namespace {
@@ -157,31 +158,52 @@ bool WaitForDatagram(int nHandle, int nTimeoutMs, SteadyClock::time_point deadli
 
 }  // namespace
 
+struct CUdpSocket::CImpl {
+    int nHandle = -1;
+    int nTimeoutMs = 0;
+    // Set while the socket listens on the whole interface of nLocalAddress
+    // and must pick out, datagram by datagram, what that address would get.
+    bool bInterfaceWide = false;
+    unsigned nLocalAddress = 0;  // network byte order
+    // The interface's broadcast addresses, 255.255.255.255 among them.
+    std::vector<unsigned> arrBroadcasts;
+
+    bool BindInterfaceWide(unsigned nAddress, int nPort);
+    bool IsAddressedToUs(unsigned nDestination) const;
+};
+
+CUdpSocket::CUdpSocket() : m_pImpl(std::make_unique<CImpl>()) {}
+
 CUdpSocket::~CUdpSocket()
 {
     Close();
 }
 
+bool CUdpSocket::IsOpen() const
+{
+    return m_pImpl->nHandle >= 0;
+}
+
 int CUdpSocket::Open()
 {
     Close();
-    m_nHandle = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    return m_nHandle < 0 ? LastSocketError() : kNetSuccess;
+    m_pImpl->nHandle = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    return m_pImpl->nHandle < 0 ? LastSocketError() : kNetSuccess;
 }
 
 int CUdpSocket::Bind(const CString& strLocalAddress, int nPort)
 {
-    m_bInterfaceWide = false;
-    m_arrBroadcasts.clear();
-    m_nLocalAddress = inet_addr(strLocalAddress.GetString());
+    m_pImpl->bInterfaceWide = false;
+    m_pImpl->arrBroadcasts.clear();
+    m_pImpl->nLocalAddress = inet_addr(strLocalAddress.GetString());
     int nOn = 1;
-    setsockopt(m_nHandle, SOL_SOCKET, SO_REUSEADDR, &nOn, sizeof nOn);
-    if (BindInterfaceWide(m_nLocalAddress, nPort))
+    setsockopt(m_pImpl->nHandle, SOL_SOCKET, SO_REUSEADDR, &nOn, sizeof nOn);
+    if (m_pImpl->BindInterfaceWide(m_pImpl->nLocalAddress, nPort))
         return kNetSuccess;
     // Bound to the unicast address, the socket gets no broadcast at all, but
     // the replies sent to the address still arrive.
-    sockaddr_in endpoint = MakeEndpoint(m_nLocalAddress, nPort);
-    if (bind(m_nHandle, reinterpret_cast<const sockaddr*>(&endpoint), sizeof endpoint) != 0)
+    sockaddr_in endpoint = MakeEndpoint(m_pImpl->nLocalAddress, nPort);
+    if (bind(m_pImpl->nHandle, reinterpret_cast<const sockaddr*>(&endpoint), sizeof endpoint) != 0)
         return LastSocketError();
     return kNetSuccess;
 }
@@ -191,40 +213,40 @@ int CUdpSocket::Bind(const CString& strLocalAddress, int nPort)
 // the address's interface and ReceiveFrom drops what the address would not
 // get. After a failure the socket may stay tied to the interface, which does
 // not hinder a bind to an address of that interface.
-bool CUdpSocket::BindInterfaceWide(unsigned nLocalAddress, int nPort)
+bool CUdpSocket::CImpl::BindInterfaceWide(unsigned nAddress, int nPort)
 {
     std::string strInterface;
-    std::vector<unsigned> arrBroadcasts;
-    if (!FindInterfaceOf(nLocalAddress, strInterface, arrBroadcasts))
+    std::vector<unsigned> arrFound;
+    if (!FindInterfaceOf(nAddress, strInterface, arrFound))
         return false;
     // Tied before the bind, the socket shares the port with sockets of other
     // interfaces and the kernel keeps their datagrams away from it. Older
     // kernels refuse this without CAP_NET_RAW.
-    if (setsockopt(m_nHandle, SOL_SOCKET, SO_BINDTODEVICE, strInterface.c_str(),
+    if (setsockopt(nHandle, SOL_SOCKET, SO_BINDTODEVICE, strInterface.c_str(),
                    static_cast<socklen_t>(strInterface.size())) != 0)
         return false;
     int nOn = 1;
-    if (setsockopt(m_nHandle, IPPROTO_IP, IP_PKTINFO, &nOn, sizeof nOn) != 0)
+    if (setsockopt(nHandle, IPPROTO_IP, IP_PKTINFO, &nOn, sizeof nOn) != 0)
         return false;
     sockaddr_in endpoint = MakeEndpoint(htonl(INADDR_ANY), nPort);
-    if (bind(m_nHandle, reinterpret_cast<const sockaddr*>(&endpoint), sizeof endpoint) != 0)
+    if (bind(nHandle, reinterpret_cast<const sockaddr*>(&endpoint), sizeof endpoint) != 0)
         return false;
-    arrBroadcasts.push_back(htonl(INADDR_BROADCAST));
-    m_arrBroadcasts = arrBroadcasts;
-    m_bInterfaceWide = true;
+    arrFound.push_back(htonl(INADDR_BROADCAST));
+    arrBroadcasts = arrFound;
+    bInterfaceWide = true;
     return true;
 }
 
-bool CUdpSocket::IsAddressedToUs(unsigned nDestination) const
+bool CUdpSocket::CImpl::IsAddressedToUs(unsigned nDestination) const
 {
-    return nDestination == m_nLocalAddress ||
-           std::find(m_arrBroadcasts.begin(), m_arrBroadcasts.end(), nDestination) != m_arrBroadcasts.end();
+    return nDestination == nLocalAddress ||
+           std::find(arrBroadcasts.begin(), arrBroadcasts.end(), nDestination) != arrBroadcasts.end();
 }
 
 int CUdpSocket::EnableBroadcast()
 {
     int nOn = 1;
-    if (setsockopt(m_nHandle, SOL_SOCKET, SO_BROADCAST, &nOn, sizeof nOn) != 0)
+    if (setsockopt(m_pImpl->nHandle, SOL_SOCKET, SO_BROADCAST, &nOn, sizeof nOn) != 0)
         return LastSocketError();
     return kNetSuccess;
 }
@@ -236,18 +258,18 @@ int CUdpSocket::SendTo(const CString& strAddress, int nPort, const unsigned char
     PacketInfoControl control;
     // Bound to the wildcard address, the datagram would leave from the
     // interface's first address; it must leave from ours.
-    msghdr message = MakeMessage(endpoint, payload, m_bInterfaceWide ? &control : nullptr);
-    if (m_bInterfaceWide) {
+    msghdr message = MakeMessage(endpoint, payload, m_pImpl->bInterfaceWide ? &control : nullptr);
+    if (m_pImpl->bInterfaceWide) {
         cmsghdr* pHeader = CMSG_FIRSTHDR(&message);
         pHeader->cmsg_level = IPPROTO_IP;
         pHeader->cmsg_type = IP_PKTINFO;
         pHeader->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
         in_pktinfo info;
         std::memset(&info, 0, sizeof info);
-        info.ipi_spec_dst.s_addr = m_nLocalAddress;
+        info.ipi_spec_dst.s_addr = m_pImpl->nLocalAddress;
         std::memcpy(CMSG_DATA(pHeader), &info, sizeof info);
     }
-    const ssize_t nSent = sendmsg(m_nHandle, &message, 0);
+    const ssize_t nSent = sendmsg(m_pImpl->nHandle, &message, 0);
     return nSent < 0 ? LastSocketError() : kNetSuccess;
 }
 
@@ -256,9 +278,9 @@ int CUdpSocket::SetReceiveTimeout(int nMilliseconds)
     timeval timeout;
     timeout.tv_sec = nMilliseconds / 1000;
     timeout.tv_usec = (nMilliseconds % 1000) * 1000;
-    if (setsockopt(m_nHandle, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout) != 0)
+    if (setsockopt(m_pImpl->nHandle, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout) != 0)
         return LastSocketError();
-    m_nTimeoutMs = nMilliseconds;
+    m_pImpl->nTimeoutMs = nMilliseconds;
     return kNetSuccess;
 }
 
@@ -266,23 +288,24 @@ int CUdpSocket::ReceiveFrom(unsigned char* pBuffer, int nSize, CString& strSende
 {
     // A dropped datagram never reached the local address, so it does not
     // start the wait afresh.
-    const SteadyClock::time_point deadline = SteadyClock::now() + std::chrono::milliseconds(m_nTimeoutMs);
+    const SteadyClock::time_point deadline = SteadyClock::now() + std::chrono::milliseconds(m_pImpl->nTimeoutMs);
     for (;;) {
-        if (m_bInterfaceWide && !WaitForDatagram(m_nHandle, m_nTimeoutMs, deadline))
+        if (m_pImpl->bInterfaceWide && !WaitForDatagram(m_pImpl->nHandle, m_pImpl->nTimeoutMs, deadline))
             return -1;
         sockaddr_in sender;
         std::memset(&sender, 0, sizeof sender);
         iovec payload = {pBuffer, nSize > 0 ? static_cast<size_t>(nSize) : 0};
         PacketInfoControl control;
         msghdr message = MakeMessage(sender, payload, &control);
-        const ssize_t nReceived = recvmsg(m_nHandle, &message, m_bInterfaceWide ? MSG_DONTWAIT : 0);
+        const ssize_t nReceived = recvmsg(m_pImpl->nHandle, &message, m_pImpl->bInterfaceWide ? MSG_DONTWAIT : 0);
         if (nReceived < 0) {
-            if (errno == EINTR || (m_bInterfaceWide && (errno == EAGAIN || errno == EWOULDBLOCK)))
+            if (errno == EINTR || (m_pImpl->bInterfaceWide && (errno == EAGAIN || errno == EWOULDBLOCK)))
                 continue;
             return -1;
         }
         in_addr_t nDestination = 0;
-        if (m_bInterfaceWide && !(FindDestination(message, nDestination) && IsAddressedToUs(nDestination)))
+        if (m_pImpl->bInterfaceWide &&
+            !(FindDestination(message, nDestination) && m_pImpl->IsAddressedToUs(nDestination)))
             continue;
         char szSender[INET_ADDRSTRLEN] = "";
         inet_ntop(AF_INET, &sender.sin_addr, szSender, sizeof szSender);
@@ -293,9 +316,9 @@ int CUdpSocket::ReceiveFrom(unsigned char* pBuffer, int nSize, CString& strSende
 
 void CUdpSocket::Close()
 {
-    if (m_nHandle >= 0) {
-        close(m_nHandle);
-        m_nHandle = -1;
+    if (m_pImpl->nHandle >= 0) {
+        close(m_pImpl->nHandle);
+        m_pImpl->nHandle = -1;
     }
-    m_bInterfaceWide = false;
+    m_pImpl->bInterfaceWide = false;
 }

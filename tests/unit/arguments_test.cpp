@@ -46,7 +46,13 @@ TEST_P(CaptureArgumentsTest, LeavesOutNowarnAndShowsTheDisclaimerOnlyWithoutIt)
     EXPECT_EQ(arrArguments.GetAt(0), "earlier");
     for (size_t i = 0; i < c.expected.size(); ++i)
         EXPECT_EQ(arrArguments.GetAt(static_cast<int>(i) + 1), c.expected[i]) << i;
+#ifdef _WIN32
+    // Windows shows the disclaimer in a message box, never on a standard
+    // stream (its return without a desktop is tested with the Windows side).
+    EXPECT_EQ(strShown, "");
+#else
     EXPECT_EQ(strShown, c.bDisclaimer ? kDisclaimerShown : "");
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,7 +1,7 @@
 // The one rule between COM numbers and Linux serial devices, both ways.
 #include <gtest/gtest.h>
 
-#include "platform/com_names.h"
+#include "platform/posix/com_names.h"
 
 namespace {
 

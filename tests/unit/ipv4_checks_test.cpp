@@ -215,6 +215,8 @@ TEST_F(ResolveAndSplitIpv4Test, Table)
 
 TEST(ResolveAndSplitIpv4SystemTest, LooksUpLocalNamesWithTheSystem)
 {
+    // The look-up needs the socket layer started, as the program does first.
+    ASSERT_EQ(StartSocketLayer(), 0);
     CString arrOctets[4];
     // The names above go through a look-up the test controls; this one asks
     // the system, which knows "localhost" only where it is configured (a
@@ -226,6 +228,7 @@ TEST(ResolveAndSplitIpv4SystemTest, LooksUpLocalNamesWithTheSystem)
     EXPECT_EQ(ResolveAndSplitIpv4("localhost", arrOctets[0], arrOctets[1], arrOctets[2], arrOctets[3]), 3);
     // The all-ones text resolves to itself, which the re-test refuses.
     EXPECT_EQ(ResolveAndSplitIpv4("255.255.255.255", arrOctets[0], arrOctets[1], arrOctets[2], arrOctets[3]), 2);
+    StopSocketLayer();
 }
 
 TEST(CheckSameSubnetTest, Table)

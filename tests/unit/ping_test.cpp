@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/time_zone.h"
 #include "net/ping.h"
 #include "platform/clock.h"
 #include "platform/icmp_echo.h"
@@ -82,8 +83,6 @@ protected:
     {
         g_fake = FakeEcho();
         g_arrSleeps.clear();
-        setenv("TZ", "UTC", 1);
-        tzset();
         SetIcmpEchoHooks(&kFakeHooks);
         SetPingClockHook(FixedClock);
         SetSleepHook(RecordSleep);
@@ -94,6 +93,9 @@ protected:
         SetPingClockHook(nullptr);
         SetSleepHook(nullptr);
     }
+
+private:
+    CUtcTimeZone m_zone;
 };
 
 struct EchoCase {

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "platform/posix/wsa_from_errno.h"
 #include "platform/socket_errors.h"
 
 namespace {

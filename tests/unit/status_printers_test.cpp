@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "fakes/time_zone.h"
 #include "printer_test_support.h"
 #include "tool/printers/status_printers.h"
 
@@ -110,28 +111,8 @@ TEST(StatusPrintersTest, ProtocolCodes)
 // The module clock is read as local time; a fixed zone keeps the expected
 // texts stable.
 class ModuleTimeTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        const char* pszOld = std::getenv("TZ");
-        m_bHadTz = pszOld != nullptr;
-        if (m_bHadTz)
-            m_strOldTz = pszOld;
-        setenv("TZ", "UTC", 1);
-        tzset();
-    }
-    void TearDown() override
-    {
-        if (m_bHadTz)
-            setenv("TZ", m_strOldTz.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
 private:
-    bool m_bHadTz = false;
-    std::string m_strOldTz;
+    CUtcTimeZone m_zone;
 };
 
 struct STimeCase {

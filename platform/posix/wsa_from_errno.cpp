@@ -1,3 +1,5 @@
+#include "platform/posix/wsa_from_errno.h"
+
 #include "platform/socket_errors.h"
 
 #include <cerrno>

@@ -1,4 +1,5 @@
-// The key store as a tree in memory, private to the run.
+// The key store as a tree in memory, private to the run; the device keys
+// are copied into it from the system on first use.
 #include "platform/key_store.h"
 
 #include <cstring>
@@ -9,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/device_keys.h"
+#include "platform/common/device_key_writer.h"
 
 namespace {
 
@@ -155,7 +156,8 @@ private:
 };
 
 // The device keys appear the first time the root is looked into or anything
-// below "SYSTEM" is reached, so a run that never lists ports never reads /sys.
+// below "SYSTEM" is reached, so a run that never lists ports never looks
+// for them.
 void AddDeviceKeysOnFirstUse(const KeyNode* pStart, const std::vector<std::string>* pNames)
 {
     if (g_bDeviceKeysAdded || !g_bDeviceKeysEnabled || pStart != g_rootHandle.node.get())

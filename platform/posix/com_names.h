@@ -1,4 +1,5 @@
-// COM port numbers and the Linux serial devices that stand for them.
+// COM port numbers and the Linux serial devices that stand for them (the
+// Linux side only: on Windows a COM name is the system's own).
 //
 // One fixed rule, used both to open a port and to name the ports the listing
 // finds:

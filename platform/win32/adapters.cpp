@@ -1,0 +1,46 @@
+// The adapter list on Windows: GetAdaptersInfo into a buffer of the size it
+// asks for.
+#include "platform/adapters.h"
+
+// winsock2.h first: windows.h would otherwise bring the old sockets header.
+#include <winsock2.h>
+#include <windows.h>
+#include <iphlpapi.h>
+
+namespace {
+
+void AddAdapter(const IP_ADAPTER_INFO& info, std::vector<CAdapterInfo>& arrAdapters)
+{
+    CAdapterInfo adapter;
+    adapter.strName = info.AdapterName;
+    // The system numbers the adapter types the way the logic does.
+    adapter.nType = static_cast<int>(info.Type);
+    for (const IP_ADDR_STRING* pAddress = &info.IpAddressList; pAddress; pAddress = pAddress->Next)
+        adapter.arrIpv4Addresses.Add(pAddress->IpAddress.String);
+    arrAdapters.push_back(adapter);
+}
+
+}  // namespace
+
+int ReadAdapterList(std::vector<CAdapterInfo>& arrAdapters)
+{
+    ULONG nSize = 0;
+    const DWORD nQuery = ::GetAdaptersInfo(nullptr, &nSize);
+    // A computer without adapters answers ERROR_NO_DATA: nothing to list.
+    if (nQuery == ERROR_NO_DATA)
+        return kAdapterListRead;
+    if (nQuery != ERROR_SUCCESS && nQuery != ERROR_BUFFER_OVERFLOW)
+        return kAdapterListUnavailable;
+    if (nSize == 0)
+        return kAdapterListRead;
+    auto* pList = static_cast<IP_ADAPTER_INFO*>(::GlobalAlloc(GPTR, nSize));
+    if (pList == nullptr)
+        return kAdapterListNoMemory;
+    const DWORD nRead = ::GetAdaptersInfo(pList, &nSize);
+    if (nRead == ERROR_SUCCESS) {
+        for (const IP_ADAPTER_INFO* pInfo = pList; pInfo; pInfo = pInfo->Next)
+            AddAdapter(*pInfo, arrAdapters);
+    }
+    ::GlobalFree(pList);
+    return nRead == ERROR_SUCCESS ? kAdapterListRead : kAdapterListUnavailable;
+}
