@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "modbus/reply_check.h"
+
 #include "platform/clock.h"
 #include "platform/serial_port.h"
 #include "tool/constants/constants.h"
@@ -67,8 +69,9 @@ bool CRtuMaster::RunTransaction(bool bWrite, int nValue)
         return false;
     if (!port->SetTimeouts(bWrite ? kWriteTimeouts : kReadTimeouts))
         return false;
-    if (bWrite)
-        port->Purge();
+    // Whatever a module sent after an earlier request gave up on it must not
+    // be read as the answer to this one.
+    port->Purge();
 
     const int nWord = bWrite ? nValue : m_nCount;
     BYTE request[kRequestLength] = {
@@ -92,6 +95,7 @@ bool CRtuMaster::RunTransaction(bool bWrite, int nValue)
     Sleep(m_nReplyDelay);
     if (nWritten == 0)
         return false;
+    m_owedReplies.Sent(m_strPort, bWrite, m_nFunction, m_nStartAddress, nWord);
 
     BYTE reply[kReplyBufferSize] = {};
     int nRead = 0;
@@ -102,19 +106,16 @@ bool CRtuMaster::RunTransaction(bool bWrite, int nValue)
     const WORD wReplyCrc = static_cast<WORD>(reply[nRead - 2] + 256 * reply[nRead - 1]);
     if (CalcCrc16(0xFFFF, reply, nRead) != wReplyCrc)
         return false;
-    if (reply[1] & 0x80)
+    // The reply must answer this request, and not be the late answer to an
+    // earlier one of the same shape. The unit byte is not looked at; the PDU
+    // lies between it and the CRC.
+    const BYTE* pPdu = reply + 1;
+    const bool bOwnReply = m_owedReplies.SettlesLast(pPdu, nRead - 3);
+    if (CheckReply(bWrite, m_nFunction, m_nStartAddress, nWord, pPdu, nRead - 3) != ReplyVerdict::kAnswer ||
+        !bOwnReply)
         return false;
-    // A read reply must carry every requested value (3 header bytes, two per
-    // value, the CRC); a shorter one would leave older values in the slots
-    // to be handed out as this reply's.
-    if (!bWrite && m_nCount > 0 && nRead < 5 + 2LL * m_nCount)
-        return false;
-
-    // Unit, function and byte count are not checked: the values follow the
-    // three header bytes up to the CRC.
-    int nSlot = 0;
-    for (int i = 3; i < nRead - 2 && nSlot < kValueSlots; i += 2)
-        m_anValues[nSlot++] = reply[i] * 256 + reply[i + 1];
+    if (!bWrite)
+        DecodeReadReply(pPdu, m_anValues, kValueSlots);
     port->Close();
     return true;
 }

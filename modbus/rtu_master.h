@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "modbus/owed_replies.h"
 #include "platform/strings.h"
 
 using BYTE = std::uint8_t;
@@ -59,4 +60,7 @@ public:
 
 private:
     bool RunTransaction(bool bWrite, int nValue);
+
+    // Requests of this run still waiting for their replies.
+    COwedReplies m_owedReplies;
 };

@@ -1,5 +1,7 @@
 #include "modbus/tcp_master.h"
 
+#include "modbus/reply_check.h"
+
 #include "platform/socket_address.h"
 #include "platform/socket_errors.h"
 
@@ -10,6 +12,8 @@ constexpr int kReplyBufferSize = 4096;
 constexpr int kMinReplyLength = 9;
 constexpr int kWaitMs = 3000;
 constexpr int kHeaderLength = 6;
+// The PDU follows the MBAP header and the unit byte.
+constexpr int kPduOffset = 7;
 constexpr int kWriteEchoLength = 12;
 
 // The first register's address on the wire: the 16-bit sum of start and
@@ -105,6 +109,21 @@ int GatherReply(CTcpClient& client, SocketHandle sock, std::int64_t nWaitStart, 
     }
 }
 
+// An exception reply aborts the transaction; a reply that does not answer
+// the request is refused like a malformed one.
+int ReplyStatus(ReplyVerdict verdict)
+{
+    switch (verdict) {
+    case ReplyVerdict::kAnswer:
+        return kNetSuccess;
+    case ReplyVerdict::kException:
+        return kWsaeConnAborted;
+    case ReplyVerdict::kMismatch:
+        break;
+    }
+    return kWsaeConnRefused;
+}
+
 }  // namespace
 
 CTcpMaster::CTcpMaster()
@@ -165,25 +184,12 @@ bool CTcpMaster::RunReadTransaction()
     if (nStatus == kNetSuccess) {
         if (nRead < kMinReplyLength || !HasZeroHeader(reply))
             nStatus = kWsaeConnRefused;
-        else if (reply[7] & 0x80)
-            nStatus = kWsaeConnAborted;
-        else if (reply[7] != m_nFunction)
-            nStatus = kWsaeConnRefused;
+        else
+            nStatus = ReplyStatus(CheckReply(false, m_nFunction, request[8] * 256 + request[9], m_nCount,
+                                             reply + kPduOffset, nRead - kPduOffset));
     }
-    if (nStatus == kNetSuccess && m_nCount > 0) {
-        // A reply that does not carry every requested value is no answer to
-        // this request: passing it would hand out zeros as the module's values.
-        const long long nWantedBytes = 2LL * m_nCount;
-        if (reply[8] < nWantedBytes || nRead - kMinReplyLength < nWantedBytes)
-            nStatus = kWsaeConnRefused;
-    }
-    if (nStatus == kNetSuccess) {
-        // Decode the values whose two bytes arrived, up to the byte count.
-        const int nByteCount = reply[8];
-        int nSlot = 0;
-        for (int k = 0; k < nByteCount && 10 + k < nRead && nSlot < kValueSlots; k += 2)
-            m_anValues[nSlot++] = reply[9 + k] * 256 + reply[10 + k];
-    }
+    if (nStatus == kNetSuccess)
+        DecodeReadReply(reply + kPduOffset, m_anValues, kValueSlots);
 
     m_nLastError = nStatus;
     if (sock != kInvalidSocket)
@@ -215,8 +221,9 @@ bool CTcpMaster::RunWriteTransaction(int nValue, bool bReadReply)
         nStatus = GatherReply(client, sock, nWaitStart, kWriteEchoLength, false, reply, nRead);
         if (nStatus == kNetSuccess && nRead < kMinReplyLength)
             nStatus = kWsaeConnReset;
-        else if (nStatus == kNetSuccess && (reply[7] & 0x80))
-            nStatus = kWsaeConnAborted;
+        else if (nStatus == kNetSuccess)
+            nStatus = ReplyStatus(CheckReply(true, m_nFunction, request[8] * 256 + request[9], nValue,
+                                             reply + kPduOffset, nRead - kPduOffset));
     }
 
     m_nLastError = nStatus;

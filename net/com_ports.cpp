@@ -5,6 +5,7 @@
 #include "tool/checks/argument_checks.h"
 #include "tool/constants/constants.h"
 #include "tool/catalogue/store_functions.h"
+#include "tool/printers/printable_text.h"
 
 namespace {
 
@@ -62,7 +63,8 @@ void ListInstance(CRtuMaster& rtu, int nMode, const EnumeratorPass& pass, const 
         return;
     if (!CanOpenPort(strPortName))
         return;
-    ConsoleWriteLine(strPortName + pass.pszLabel + strFriendlyName);
+    // Both names come from the system's device records, not from this program.
+    ConsoleWriteLine(PrintableText(strPortName) + pass.pszLabel + PrintableText(strFriendlyName));
     ++state.nCount;
     if (nMode > 0 && !state.bFound) {
         if (ScanComPort(rtu, strPortName) && nMode == 1)

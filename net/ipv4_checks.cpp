@@ -3,6 +3,7 @@
 #include "platform/socket_address.h"
 #include "platform/socket_errors.h"
 #include "tool/checks/atoi_rules.h"
+#include "tool/constants/constants.h"
 
 namespace {
 
@@ -40,6 +41,23 @@ bool TakeOctet(const CString& strPiece, CString& strOctet)
         return false;
     int nValue = AtoiText(strOctet);
     return nValue >= 0 && nValue <= 255;
+}
+
+// A part of the decimal reading: digits only, at most three, no leading
+// zero but in "0", value up to 255.
+bool IsDecimalOctet(const CString& strOctet)
+{
+    int nLength = strOctet.GetLength();
+    if (nLength < 1 || nLength > 3 || (nLength > 1 && strOctet.GetAt(0) == '0'))
+        return false;
+    int nValue = 0;
+    for (int i = 0; i < nLength; ++i) {
+        char ch = strOctet.GetAt(i);
+        if (ch < '0' || ch > '9')
+            return false;
+        nValue = nValue * 10 + (ch - '0');
+    }
+    return nValue <= 255;
 }
 
 unsigned int OctetBits(const CString& strOctet)
@@ -134,6 +152,36 @@ int CheckSameSubnet(const CString& strAddress, const CString& strGateway, const 
             return kNotInSubnet;
     }
     return 0;
+}
+
+int SplitDecimalDottedQuad(const CString& strText, CString& strOctet0, CString& strOctet1, CString& strOctet2,
+                           CString& strOctet3)
+{
+    CString arrParts[4];
+    int nStart = 0;
+    for (int i = 0; i < 4; ++i) {
+        int nDot = strText.Find('.', nStart);
+        // Exactly three dots: the last part runs to the end of the text.
+        if ((i < 3) != (nDot >= 0))
+            return kWsaeAddrNotAvail;
+        int nEnd = nDot >= 0 ? nDot : strText.GetLength();
+        arrParts[i] = strText.Mid(nStart, nEnd - nStart);
+        arrParts[i].Trim();
+        if (!IsDecimalOctet(arrParts[i]))
+            return kWsaeAddrNotAvail;
+        nStart = nEnd + 1;
+    }
+    strOctet0 = arrParts[0];
+    strOctet1 = arrParts[1];
+    strOctet2 = arrParts[2];
+    strOctet3 = arrParts[3];
+    return 0;
+}
+
+CString JoinDottedQuad(const CString& strOctet0, const CString& strOctet1, const CString& strOctet2,
+                       const CString& strOctet3)
+{
+    return strOctet0 + kOctetSeparator + strOctet1 + kOctetSeparator + strOctet2 + kOctetSeparator + strOctet3;
 }
 
 int StartupSockets()

@@ -34,6 +34,21 @@ def ping_block(address, status_text):
     return "\n\nPinging module\\.\\.\\.\n" + line * 3
 
 
+def answered_set_ip_output(address, netmask, gateway, before=""):
+    """The whole output of an IP configuration command whose module answers
+    the ping at address, as a pattern: what comes before the writes (the
+    model line of the serial command), the progress, the ping, the read-back."""
+    return ("^" + re.escape(before + IP_CONFIG_PROGRESS) + ping_block(address, PING_ANSWERED) + "\n\n" +
+            re.escape(ip_config_lines(address, netmask, gateway)) + r"\Z")
+
+
+def ip_config_writes(address, netmask, gateway):
+    """The writes of an IP configuration command: static mode, the twelve
+    octets, then the reboot request."""
+    octets = [int(part) for text in (address, netmask, gateway) for part in text.split(".")]
+    return list(zip(range(107, 120), [0] + octets)) + [(34, 111)]
+
+
 class UnansweredNetwork:
     """A namespace for the program in which NEW_ADDRESS lies behind a veth
     link in a second namespace that holds no such address and does not

@@ -11,6 +11,11 @@ class ReplyContentTest(DiscoveryCase):
         # Only the first 255 bytes are read: a model text beyond them is not seen.
         late_model = b"\x00" * 255 + b"VOREX DX72R"
         early_model = make_reply("GQ-TB", 17, length=400)
+        # Terminal controls in a reply never reach the terminal: the line
+        # shows only the sender and a fixed label.
+        escapes = b"\x1b]0;title\x07\x1b[31m"
+        controlled_model = make_reply(escapes + b"VOREX DX72R\x1b[0m\r\n", 5)
+        controlled_unknown = escapes + b"owned\x1b[2J\x7f"
         rows = [
             # 14 bytes or fewer: the label ends with "Modbus" and a blank.
             ("10.77.1.11", b"VOREX DX72R\x00\x00\x00", "\tDX72R\t Modbus "),
@@ -25,6 +30,8 @@ class ReplyContentTest(DiscoveryCase):
             # Two modules of the same kind, each with its own line.
             ("10.77.1.18", make_reply("VOREX DX72R", 2), "\tDX72R\t Modbus 2"),
             ("10.77.1.19", make_reply("VOREX DX72R", 3), "\tDX72R\t Modbus 3"),
+            ("10.77.1.20", controlled_model, "\tDX72R\t Modbus 5"),
+            ("10.77.1.21", controlled_unknown, "\tUnknown Module"),
         ]
         self.add_module_addresses(*[source for source, _, _ in rows])
         self.start_responder([SimModule(source, data) for source, data, _ in rows])

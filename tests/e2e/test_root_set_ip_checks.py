@@ -8,6 +8,19 @@ from settings_setup import COM, MODEL_LINE, SerialCase, TcpCase, usage_text
 PROGRESS = "\nSetting IP address configuration...\n\tSet Static IP Address\n"
 IP_CONFIG_WRITES = list(range(107, 120))
 
+# Texts the classic address parser reads otherwise than the octet writes and
+# the ping do (hexadecimal, octal, a sign, trailing words): refused with the
+# field's message before anything is written.
+UNLIKE_READINGS = [
+    (("0x0A.0.0.5", "255.0.0.0", "0.0.0.0"), "Invalid IP Address"),
+    (("0x7f.0.0.9", "255.0.0.0", "0.0.0.0"), "Invalid IP Address"),
+    (("10.0.0.010", "255.0.0.0", "0.0.0.0"), "Invalid IP Address"),
+    (("10.0.0.5 x", "255.0.0.0", "0.0.0.0"), "Invalid IP Address"),
+    (("10.0.0.5", "255.0.0.00", "0.0.0.0"), "Invalid subnet mask"),
+    (("10.0.0.5", "0xff.0.0.0", "0.0.0.0"), "Invalid subnet mask"),
+    (("10.0.0.5", "255.0.0.0", "10.0.0.01"), "Invalid Gateway for IP-Netmask combination"),
+]
+
 
 class ComSetIpChecksTest(SerialCase):
     def test_gateway_outside_the_subnet_is_refused_after_the_model_check(self):
@@ -29,6 +42,15 @@ class ComSetIpChecksTest(SerialCase):
         res = self.run_tool("COMSETIP", "COMX", "300", "10.1.2.3", "255.255.255.0", "0.0.0.0")
         self.assertOutput(res, "Invalid BAUD rate\n")
         self.assertNoRequest()
+
+    def test_texts_read_unlike_are_refused_before_any_write(self):
+        for configuration, message in UNLIKE_READINGS:
+            with self.subTest(configuration=configuration):
+                self.module.clear_log()
+                res = self.run_tool("COMSETIP", COM, "19200", *configuration)
+                self.assertOutput(res, MODEL_LINE + message + "\n\nInvalid IP configuration\n")
+                self.assertEqual(self.module.reads(), [(8, 1), (9, 1)])
+                self.assertEqual(self.module.writes(), [])
 
     def test_netmask_write_refused_ends_the_writes(self):
         self.module.add_fault("exception", function=6, register=112)
@@ -63,6 +85,15 @@ class IpSetIpChecksTest(TcpCase):
         self.assertOutput(res, "Invalid Gateway for IP-Netmask combination\n")
         self.assertEqual(self.module.reads(), [(8, 1)])
         self.assertEqual(self.module.writes(), [])
+
+    def test_texts_read_unlike_are_refused_before_any_write(self):
+        for configuration, message in UNLIKE_READINGS:
+            with self.subTest(configuration=configuration):
+                self.module.clear_log()
+                res = self.run_tool("IPSETIP", self.address, *configuration)
+                self.assertOutput(res, message + "\n")
+                self.assertEqual(self.module.reads(), [(8, 1)])
+                self.assertEqual(self.module.writes(), [])
 
     def test_bad_new_address_is_tested_after_the_model(self):
         res = self.run_tool("IPSETIP", self.address, "10.1.2", "255.255.255.0", "0.0.0.0")

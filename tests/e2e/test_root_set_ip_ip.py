@@ -1,11 +1,10 @@
 """IPSETIP whose module comes back at its new address: 13 writes, 2 s pause,
 reboot request, 30 dots, three answered echoes, the new configuration read
 from the new address."""
-import re
 import unittest
 
 import sim
-from settings_setup import IP_CONFIG_PROGRESS, PING_ANSWERED, TcpCase, ip_config_lines, ping_block
+from settings_setup import TcpCase, answered_set_ip_output, ip_config_writes
 
 
 class IpSetIpTest(TcpCase):
@@ -13,13 +12,9 @@ class IpSetIpTest(TcpCase):
         old = self.address
         new = sim.free_loopback_address()
         res = self.run_tool("IPSETIP", old, new, "255.0.0.0", "0.0.0.0")
-        expected = (re.escape(IP_CONFIG_PROGRESS) + ping_block(new, PING_ANSWERED) + "\n\n" +
-                    re.escape(ip_config_lines(new, "255.0.0.0", "0.0.0.0")))
-        self.assertRegex(res.stdout, "^" + expected + r"\Z")
+        self.assertRegex(res.stdout, answered_set_ip_output(new, "255.0.0.0", "0.0.0.0"))
         self.assertEqual(res.status, 0)
-        octets = [int(part) for part in new.split(".")]
-        self.assertEqual(self.module.writes(),
-                         list(zip(range(107, 120), [0] + octets + [255, 0, 0, 0] + [0, 0, 0, 0])) + [(34, 111)])
+        self.assertEqual(self.module.writes(), ip_config_writes(new, "255.0.0.0", "0.0.0.0"))
         self.assertEqual(self.tcp.server.address, new)
         # Model read and the 13 verifications at the old address, the read-back at the new.
         self.assertEqual(self.module.reads()[0], (8, 1))

@@ -72,15 +72,15 @@ class IpSetModbusTest(TcpCase):
         self.assertOutput(res, WRITE_FAILED)
         self.assertEqual(self.module.writes(), [(7, 5), (7, 5)])
 
-    def test_silent_module_prints_nothing_at_all(self):
+    def test_silent_module_fails_the_model_read(self):
         self.module.add_fault("silence")
         res = self.run_tool("IPSETMODBUS", self.address, "5")
-        self.assertOutput(res, "")
+        self.assertOutput(res, "\nFailed to get module model\n")
         self.assertEqual(self.module.writes(), [])
 
-    def test_text_that_is_no_address_fails_the_model_read_silently(self):
+    def test_text_that_is_no_address_fails_the_model_read(self):
         res = self.run_tool("IPSETMODBUS", "1.2.3", "5")
-        self.assertOutput(res, "")
+        self.assertOutput(res, "\nFailed to get module model\n")
         self.assertNoRequest()
 
     def test_too_few_arguments_give_the_usage_text(self):

@@ -4,10 +4,13 @@ standard Modbus/RTU and Modbus/TCP."""
 import os
 import re
 import select
+import shutil
 import socket
 import subprocess
+import tempfile
 import time
 import unittest
+from unittest import mock
 
 import sim
 
@@ -81,12 +84,20 @@ class TcpSelfTest(unittest.TestCase):
             (dict(kind="split", gap=0.1), normal),
             (dict(kind="close"), b""),
             (dict(kind="raw", data=b"\x01\x02"), b"\x01\x02"),
+            (dict(kind="echo"), read8),
+            (dict(kind="late", seconds=0.1), normal),
         ]
         for fault, expected in cases:
             with self.subTest(fault=fault["kind"]):
                 self.module.add_fault(times=1, **fault)
                 self.assertEqual(raw_tcp(self.rig.address, read8), expected)
         self.assertEqual(raw_tcp(self.rig.address, read8), normal)
+
+    def test_fault_after_some_requests(self):
+        self.module.add_fault("exception", after=2)
+        read8 = sim.tcp_request(255, 3, 7, 1)
+        replies = [raw_tcp(self.rig.address, read8)[7:8] for _ in range(4)]
+        self.assertEqual(replies, [b"\x03", b"\x03", b"\x83", b"\x83"])
 
     def test_silence_keeps_connection_open(self):
         self.module.add_fault("silence")
@@ -223,6 +234,34 @@ class NetnsSelfTest(unittest.TestCase):
         net.close()
         listed = subprocess.run(["ip", "netns", "list"], stdout=subprocess.PIPE).stdout.decode()
         self.assertFalse([n for n in names if n in listed])
+
+
+class SetUpFailureTest(unittest.TestCase):
+    """Where the mount namespace cannot be made, the rig and the command
+    line report the helper's own message."""
+
+    def setUp(self):
+        folder = tempfile.mkdtemp(prefix="kvsim-path-")
+        self.addCleanup(shutil.rmtree, folder)
+        with open(os.path.join(folder, "unshare"), "w") as f:
+            f.write("#!/bin/sh\necho \"unshare: unrecognized option '--propagation'\" >&2\nexit 1\n")
+        os.chmod(os.path.join(folder, "unshare"), 0o755)
+        self.path = folder + os.pathsep + os.environ.get("PATH", "")
+
+    def test_rig_reports_the_cause(self):
+        with mock.patch.dict(os.environ, {"PATH": self.path}):
+            with self.assertRaises(RuntimeError) as caught:
+                sim.SerialRig()
+        self.assertIn("unrecognized option '--propagation'", str(caught.exception))
+
+    def test_command_line_reports_the_cause(self):
+        proc = subprocess.run(["python3", "-m", "sim", "--namespace", "--rtu", "/dev/ttyUSB0"],
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30,
+                              env=dict(os.environ, PATH=self.path),
+                              cwd=os.path.join(os.path.dirname(sim.__file__), ".."))
+        self.assertEqual(proc.returncode, 1)
+        self.assertIn("unrecognized option '--propagation'", proc.stderr.decode())
+        self.assertNotIn("Traceback", proc.stderr.decode())
 
 
 class CommandLineSelfTest(unittest.TestCase):

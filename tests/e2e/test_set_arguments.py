@@ -16,14 +16,16 @@ MINIMUM_LISTS = [
     ("COMSETBAUD0", ["LPT1", "19200", "9600"], "Invalid COM port\n"),
     ("COMSETBAUD1", ["LPT1", "19200", "9600"], "Invalid COM port\n"),
     ("COMSET485PORT0", ["LPT1", "19200", "1"], "Invalid COM port\n"),
-    # The existing address is tested only after the model read, which fails.
-    ("IPSETIP", ["1.2.3", "10.1.2.3", "255.255.255.0", "0.0.0.0"], "\nFailed to get module model\n"),
+    # The existing address is tested only after the model read, which fails
+    # (127.1.2 is 127.1.0.2 to the connect: refused at once, nothing leaves
+    # the machine).
+    ("IPSETIP", ["127.1.2", "10.1.2.3", "255.255.255.0", "0.0.0.0"], "\nFailed to get module model\n"),
     ("IPSETINPUT", ["1.2.3", "1", "NO"], "Invalid IP Address\n"),
     ("IPSETREBOOT", ["1.2.3"], "Invalid IP Address\n"),
     ("IPSETBUZZER", ["1.2.3"], "Invalid IP Address\n"),
     ("IPSETTIME", ["1.2.3"], "Invalid IP Address\n"),
-    # The model check's reads fail silently before the address test.
-    ("IPSETMODBUS", ["1.2.3", "5"], ""),
+    # The model check's read fails before the address test.
+    ("IPSETMODBUS", ["127.1.2", "5"], "\nFailed to get module model\n"),
     ("IPSETBAUD0", ["1.2.3", "9600"], "Invalid IP Address\n"),
     ("IPSETBAUD1", ["1.2.3", "9600"], "Invalid IP Address\n"),
     # Its refused address sends the user to the usage text.

@@ -22,6 +22,9 @@ struct CFakeSerialLine {
     int nWriteCount = -1;  // bytes the write reports; -1: all of them
     bool bReadFails = false;
     std::deque<std::vector<std::uint8_t>> replies;  // one per read; none left: silence
+    // Bytes already in the input queue (a late reply to an earlier request):
+    // a purge drops them, else the next read returns them.
+    std::vector<std::uint8_t> waiting;
 
     // What the master did, in order ("open", "queues 32768 9216", "line 19200 0",
     // "timeouts", "purge", "write", "read 256", "close").
@@ -81,6 +84,8 @@ public:
     bool Purge() override
     {
         m_line.events.push_back("purge");
+        if (m_bOpen)
+            m_line.waiting.clear();
         return m_bOpen;
     }
 
@@ -98,10 +103,15 @@ public:
         nRead = 0;
         if (!m_bOpen || m_line.bReadFails)
             return false;
-        if (m_line.replies.empty())
-            return true;
-        std::vector<std::uint8_t> reply = std::move(m_line.replies.front());
-        m_line.replies.pop_front();
+        std::vector<std::uint8_t> reply;
+        if (!m_line.waiting.empty()) {
+            reply.swap(m_line.waiting);
+        } else {
+            if (m_line.replies.empty())
+                return true;
+            reply = std::move(m_line.replies.front());
+            m_line.replies.pop_front();
+        }
         for (std::uint8_t b : reply) {
             if (nRead >= nMaxBytes)
                 break;

@@ -73,7 +73,10 @@ def main(argv=None):
     try:
         if args.namespace:
             from .mountns import MountNamespace
-            namespace = MountNamespace()
+            try:
+                namespace = MountNamespace()
+            except RuntimeError as error:
+                raise SystemExit(str(error))
             print("Mount namespace: run programs with  nsenter -t %d -m PROGRAM ..."
                   % namespace.pid, flush=True)
         for endpoint in args.tcp:

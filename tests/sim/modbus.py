@@ -84,12 +84,15 @@ def answer(module, link, raw, unit, function, address, word, speed=None):
         effect = None  # acknowledged like any write, but the module keeps the old value
     if kind == "wrong_function":
         pdu = bytes([fault.params["function"] & 0xFF]) + pdu[1:]
+    if kind == "echo":
+        # The request's own PDU: framed like a reply, it is the request again.
+        pdu = bytes([function & 0xFF]) + address.to_bytes(2, "big") + word.to_bytes(2, "big")
     return Answer(module, request, pdu, fault, effect)
 
 
 def deliver(answer, frame, write, alive):
     """Sends a reply frame through write(bytes) with the answer's byte and
-    timing faults (raw, short, delay, split); alive() tells whether the
+    timing faults (raw, short, delay, late, split); alive() tells whether the
     master is still there to receive. The log entry and the register change
     are in place before the first byte goes out, so a client that has the
     reply finds them; events that would cut the link (a restart closes the
@@ -98,7 +101,7 @@ def deliver(answer, frame, write, alive):
         frame = bytes(answer.param("data"))
     elif answer.is_fault("short"):
         frame = frame[:answer.param("length")]
-    if answer.is_fault("delay"):
+    if answer.is_fault("delay", "late"):
         time.sleep(answer.param("seconds"))
     pieces = [frame]
     if answer.is_fault("split"):

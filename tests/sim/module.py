@@ -143,26 +143,34 @@ class Fault:
     short           only the first bytes of the reply [length=3]
     split           the reply in two writes [at=3, gap=0.3 seconds]
     delay           the reply after a pause [seconds=1.0]
+    late            the reply well after the master gave up waiting (a serial
+                    read waits 5.58 s), so it reaches a later request
+                    [seconds=8.0]
     wrong_unit      the reply carries another unit [unit=0x11]
     wrong_function  the reply carries another function code [function=4]
     close           TCP: the connection is closed without a reply
     transaction_id  TCP: the reply carries another transaction id [tid=1]
+    echo            the request itself comes back (a line that hears its own
+                    transmission)
     ignore_write    a write is acknowledged but not stored
     raw             the given bytes in place of the reply [data=b""]
 
     Matching: link ("rtu"/"tcp"/None for both), function (3/6/None),
     register (the fault applies when the request covers that register;
-    None for all), times (how many matching requests it applies to; None
+    None for all), after (how many matching requests pass unharmed before
+    it applies), times (how many matching requests it applies to; None
     for all)."""
 
-    KINDS = ("silence", "exception", "bad_crc", "short", "split", "delay", "wrong_unit",
-             "wrong_function", "close", "transaction_id", "ignore_write", "raw")
+    KINDS = ("silence", "exception", "bad_crc", "short", "split", "delay", "late", "wrong_unit",
+             "wrong_function", "close", "transaction_id", "echo", "ignore_write", "raw")
     DEFAULTS = {"exception": {"code": 2}, "short": {"length": 3},
                 "split": {"at": 3, "gap": 0.3}, "delay": {"seconds": 1.0},
+                "late": {"seconds": 8.0},
                 "wrong_unit": {"unit": 0x11}, "wrong_function": {"function": 4},
                 "transaction_id": {"tid": 1}, "raw": {"data": b""}}
 
-    def __init__(self, kind, link=None, function=None, register=None, times=None, **params):
+    def __init__(self, kind, link=None, function=None, register=None, times=None, after=0,
+                 **params):
         if kind not in self.KINDS:
             raise ValueError("unknown fault kind %r" % kind)
         self.kind = kind
@@ -170,6 +178,8 @@ class Fault:
         self.function = function
         self.register = register
         self.times = times
+        self.after = after
+        self.passed = 0
         self.params = dict(self.DEFAULTS.get(kind, {}))
         self.params.update(params)
         self.used = 0
@@ -187,6 +197,9 @@ class Fault:
             span = count if function == 3 and count else 1
             if not register <= self.register < register + span:
                 return False
+        if self.passed < self.after:
+            self.passed += 1
+            return False
         return True
 
     def __repr__(self):
@@ -339,10 +352,11 @@ class Module:
                 self._reboot_timer = None
 
     # --- faults ----------------------------------------------------------
-    def add_fault(self, kind, link=None, function=None, register=None, times=None, **params):
+    def add_fault(self, kind, link=None, function=None, register=None, times=None, after=0,
+                  **params):
         """Adds a fault (see Fault) and returns it; the first matching fault
         of the list applies."""
-        fault = Fault(kind, link, function, register, times, **params)
+        fault = Fault(kind, link, function, register, times, after, **params)
         with self._lock:
             self._faults.append(fault)
         return fault

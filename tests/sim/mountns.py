@@ -54,9 +54,13 @@ class MountNamespace:
         ready, _, _ = select.select([self._proc.stdout], [], [], start_timeout)
         line = self._proc.stdout.readline() if ready else b""
         if line.strip() != b"ready":
-            self.close()
-            raise RuntimeError("mount namespace set-up failed: %s"
-                               % self._proc.stderr.read().decode(errors="replace"))
+            # The helper's own words are the cause; take them before it is
+            # ended. Only this class's part is taken down: a subclass has set
+            # up nothing yet.
+            reason = self._stop_helper()
+            raise RuntimeError("mount namespace set-up failed (%s): %s"
+                               % ("no answer in %d s" % start_timeout if not ready
+                                  else "exit status %s" % self._proc_status, reason or "no message"))
         self.pid = self._proc.pid
 
     def path(self, inner):
@@ -106,9 +110,14 @@ class MountNamespace:
         return master, "/dev/pts/%d" % number
 
     def close(self):
+        self._stop_helper()
+
+    def _stop_helper(self):
+        """Ends the helper process (and with it the namespace); returns what
+        it wrote on standard error."""
         proc, self._proc = getattr(self, "_proc", None), None
         if proc is None:
-            return
+            return ""
         from . import wine
         wine.close_sessions(self.command([]))
         try:
@@ -120,8 +129,11 @@ class MountNamespace:
         except subprocess.TimeoutExpired:
             proc.kill()
             proc.wait()
+        self._proc_status = proc.returncode
+        errors = proc.stderr.read().decode(errors="replace").strip()
         for stream in (proc.stdout, proc.stderr):
             stream.close()
+        return errors
 
     def __enter__(self):
         return self

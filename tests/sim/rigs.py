@@ -78,8 +78,9 @@ class SerialRig(MountNamespace):
     """
 
     def __init__(self):
-        super().__init__()
+        # Before the namespace: close() needs it even when the set-up fails.
         self.servers = {}
+        super().__init__()
 
     def add_module(self, module=None, com=33, device=None):
         """Serves module (a new default Module when None) on a new pty that

@@ -186,8 +186,9 @@ TEST_F(ParseIpConfigurationTest, AcceptedConfigurationsAppendTwelveOctets)
         {"10.1.2.3", "0.0.0.0", "0.0.0.0", "", {"10", "1", "2", "3", "0", "0", "0", "0", "0", "0", "0", "0"}},
         {"10.1.2.3", "255.0.0.0", "10.200.0.1", "",
          {"10", "1", "2", "3", "255", "0", "0", "0", "10", "200", "0", "1"}},
-        // Octets are delivered as typed (trimmed), not normalised.
-        {"010.1.1.1", "255.255.255.0", "0.0.0.0", "", {"010", "1", "1", "1", "255", "255", "255", "0", "0", "0", "0", "0"}},
+        // Blanks the address parser lets end a text are trimmed off the octet.
+        {"10.1.2.3 ", "255.0.0.0 ", "10.200.0.1 ", "",
+         {"10", "1", "2", "3", "255", "0", "0", "0", "10", "200", "0", "1"}},
     };
     for (const SIpConfigurationCase& c : cases) {
         m_arrOctets = MakeList({"earlier"});
@@ -215,8 +216,19 @@ TEST_F(ParseIpConfigurationTest, RefusedConfigurationsPrintOneMessageAndLeaveThe
         {"192.168.1.10", "255.255.255.0", "gateway", "Invalid Gateway for IP-Netmask combination\n", {}},
         {"192.168.1.10", "255.255.255.0", "0.0.0.0 ", "Invalid Gateway for IP-Netmask combination\n", {}},
         {"192.168.1.10", "255.255.255.0", "", "Invalid Gateway for IP-Netmask combination\n", {}},
+        // Forms the address parser reads otherwise than the octet writes do.
+        {"0x0A.0.0.5", "255.0.0.0", "0.0.0.0", "Invalid IP Address\n", {}},
+        {"10.0.0.010", "255.0.0.0", "0.0.0.0", "Invalid IP Address\n", {}},
+        {"010.1.1.1", "255.255.255.0", "0.0.0.0", "Invalid IP Address\n", {}},
+        {"10.1.2.3 x", "255.0.0.0", "0.0.0.0", "Invalid IP Address\n", {}},
+        {"10.1.2.3", "0xff.0.0.0", "0.0.0.0", "Invalid subnet mask\n", {}},
+        {"10.1.2.3", "255.255.255.000", "0.0.0.0", "Invalid subnet mask\n", {}},
+        {"10.1.2.3", "255.0.0.0", "10.0.0.01", "Invalid Gateway for IP-Netmask combination\n", {}},
+        {"10.1.2.3", "255.0.0.0", "0xa.0.0.1", "Invalid Gateway for IP-Netmask combination\n", {}},
+        {"10.1.2.3", "255.0.0.0", "012.0.0.1", "Invalid Gateway for IP-Netmask combination\n", {}},
         // Only the first fault is reported.
         {"bad", "255.255.0.255", "bad", "Invalid IP Address\n", {}},
+        {"0x0A.0.0.5", "0xff.0.0.0", "0xa.0.0.1", "Invalid IP Address\n", {}},
     };
     for (const SIpConfigurationCase& c : cases) {
         std::string strOutput;

@@ -214,4 +214,27 @@ TEST_F(DeviceKeysTest, DevicesReportingTheSameIdentityKeepAKeyEach)
     EXPECT_NE(first.second, second.second);
 }
 
+TEST_F(DeviceKeysTest, LongProductTextIsCutToFitAndKeepsWholeCharacters)
+{
+    // A friendly name is read back through a 260-byte buffer: 259 bytes at most.
+    const std::string strCjk = "\xE4\xB8\xAD";  // one three-byte UTF-8 character
+    std::string strHundred;
+    for (int i = 0; i < 100; ++i)
+        strHundred += strCjk;
+    AddUsbSerial(0, "cp210x", "1-1", "10c4", "ea60", strHundred, "0001");
+    AddUsbSerial(1, "cp210x", "1-2", "10c4", "ea60", std::string(300, 'x'), "0002");
+    AddUsbSerial(2, "cp210x", "1-3", "10c4", "ea60", std::string(251, 'y'), "0003");
+
+    const CRecordingWriter writer = Populate();
+
+    // 259 - " (COM33)" leaves 251 bytes: 83 whole characters (249 bytes).
+    std::string strCut;
+    for (int i = 0; i < 83; ++i)
+        strCut += strCjk;
+    EXPECT_EQ(ValuesOf(writer, "USB\\VID_10C4&PID_EA60\\0001").first, strCut + " (COM33)");
+    EXPECT_EQ(ValuesOf(writer, "USB\\VID_10C4&PID_EA60\\0002").first, std::string(251, 'x') + " (COM34)");
+    // A name that fits exactly is left whole.
+    EXPECT_EQ(ValuesOf(writer, "USB\\VID_10C4&PID_EA60\\0003").first, std::string(251, 'y') + " (COM35)");
+}
+
 }  // namespace

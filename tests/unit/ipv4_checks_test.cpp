@@ -84,6 +84,51 @@ TEST(SplitDottedQuadTest, Table)
     CheckSplitCases(cases, SplitDottedQuad);
 }
 
+// The reading that the classic parser, the octet writes and the ping share:
+// anything one of them would read differently is refused whole, and the
+// octets are left alone.
+TEST(SplitDecimalDottedQuadTest, Table)
+{
+    const SSplitCase cases[] = {
+        {"1.2.3.4", 0, {"1", "2", "3", "4"}},
+        {"0.0.0.0", 0, {"0", "0", "0", "0"}},
+        {"255.255.255.255", 0, {"255", "255", "255", "255"}},
+        {"192.168.100.200", 0, {"192", "168", "100", "200"}},
+        {" 10 .\t0. 0\r.5 ", 0, {"10", "0", "0", "5"}},  // blanks around a part are trimmed
+        {"127.0.0.9 ", 0, {"127", "0", "0", "9"}},
+        {"0x0A.0.0.5", 10049, {nullptr, nullptr, nullptr, nullptr}},    // hexadecimal
+        {"0x7f.0.0.9", 10049, {nullptr, nullptr, nullptr, nullptr}},
+        {"10.0.0.010", 10049, {nullptr, nullptr, nullptr, nullptr}},    // octal to the classic parser
+        {"010.1.1.1", 10049, {nullptr, nullptr, nullptr, nullptr}},
+        {"10.0.0.00", 10049, {nullptr, nullptr, nullptr, nullptr}},
+        {"255.255.255.000", 10049, {nullptr, nullptr, nullptr, nullptr}},
+        {"+10.0.0.5", 10049, {nullptr, nullptr, nullptr, nullptr}},     // sign
+        {"10.0.-0.5", 10049, {nullptr, nullptr, nullptr, nullptr}},
+        {"10.0.0.256", 10049, {nullptr, nullptr, nullptr, nullptr}},
+        {"10.0.0.1000", 10049, {nullptr, nullptr, nullptr, nullptr}},
+        {"10.0.0.99999999999", 10049, {nullptr, nullptr, nullptr, nullptr}},
+        {"10.0.5", 10049, {nullptr, nullptr, nullptr, nullptr}},        // three parts
+        {"10.5", 10049, {nullptr, nullptr, nullptr, nullptr}},
+        {"167772165", 10049, {nullptr, nullptr, nullptr, nullptr}},     // one part
+        {"1.2.3.4.5", 10049, {nullptr, nullptr, nullptr, nullptr}},
+        {"1.2.3.", 10049, {nullptr, nullptr, nullptr, nullptr}},
+        {".1.2.3", 10049, {nullptr, nullptr, nullptr, nullptr}},
+        {"1..2.3", 10049, {nullptr, nullptr, nullptr, nullptr}},
+        {"1.2.3.4x", 10049, {nullptr, nullptr, nullptr, nullptr}},
+        {"1.2.3.4 x", 10049, {nullptr, nullptr, nullptr, nullptr}},
+        {"1.2.3 4.5", 10049, {nullptr, nullptr, nullptr, nullptr}},     // blank inside a part
+        {"a.b.c.d", 10049, {nullptr, nullptr, nullptr, nullptr}},
+        {"", 10049, {nullptr, nullptr, nullptr, nullptr}},
+    };
+    CheckSplitCases(cases, SplitDecimalDottedQuad);
+}
+
+TEST(JoinDottedQuadTest, RebuildsTheAddressText)
+{
+    EXPECT_EQ(JoinDottedQuad("10", "0", "0", "5"), "10.0.0.5");
+    EXPECT_EQ(JoinDottedQuad("255", "255", "255", "0"), "255.255.255.0");
+}
+
 TEST(CheckNetmaskTest, AcceptsEveryContiguousMask)
 {
     for (int nOnes = 0; nOnes <= 32; ++nOnes) {
@@ -173,6 +218,12 @@ TEST(ResolveAndSplitIpv4SystemTest, LooksUpLocalNamesWithTheSystem)
     // The look-up needs the socket layer started, as the program does first.
     ASSERT_EQ(StartSocketLayer(), 0);
     CString arrOctets[4];
+    // The names above go through a look-up the test controls; this one asks
+    // the system, which knows "localhost" only where it is configured (a
+    // minimal system without /etc/hosts does not).
+    CString strFound;
+    if (LookUpHostIpv4("localhost", strFound) != 0 || strFound.IsEmpty())
+        GTEST_SKIP() << "the system does not resolve \"localhost\" here";
     // localhost resolves, so the re-test passes and the name itself is split.
     EXPECT_EQ(ResolveAndSplitIpv4("localhost", arrOctets[0], arrOctets[1], arrOctets[2], arrOctets[3]), 3);
     // The all-ones text resolves to itself, which the re-test refuses.

@@ -45,10 +45,12 @@ TcpSession TcpReadReply(const std::vector<int>& values)
     return s;
 }
 
-TcpSession TcpWriteEcho()
+TcpSession TcpWriteEcho(int nRegister, int nValue)
 {
     TcpSession s;
-    s.reply = {0, 0, 0, 0, 0, 6, 0xFF, 0x06, 0x00, 0x00, 0x00, 0x00};
+    s.reply = {0, 0, 0, 0, 0, 6, 0xFF, 0x06, static_cast<std::uint8_t>(((nRegister - 1) >> 8) & 0xFF),
+               static_cast<std::uint8_t>((nRegister - 1) & 0xFF), static_cast<std::uint8_t>((nValue >> 8) & 0xFF),
+               static_cast<std::uint8_t>(nValue & 0xFF)};
     return s;
 }
 
@@ -283,7 +285,7 @@ TEST_F(RegisterOperationsTest, VerificationComparesTheWholeValue)
     EXPECT_FALSE(RtuWriteRegister(rtu, 1, 9600, 13, 70000, true));
     EXPECT_EQ(line.requests[0][4], (70000 >> 8) & 0xFF);
 
-    client.sessions.push_back(TcpWriteEcho());
+    client.sessions.push_back(TcpWriteEcho(13, 70000));
     client.sessions.push_back(TcpReadReply({70000 & 0xFFFF}));
     EXPECT_FALSE(TcpWriteRegister(tcp, "10.0.0.2", 13, 70000, true));
 }
@@ -325,7 +327,7 @@ TEST_F(RegisterOperationsTest, TcpWriteWithoutVerificationNeverFails)
 
 TEST_F(RegisterOperationsTest, TcpVerifiedWrite)
 {
-    client.sessions.push_back(TcpWriteEcho());
+    client.sessions.push_back(TcpWriteEcho(13, 6));
     client.sessions.push_back(TcpReadReply({6}));
     EXPECT_TRUE(TcpWriteRegister(tcp, "10.0.0.2", 13, 6, true));
     EXPECT_EQ(sleeps.Sleeps(), (std::vector<int>{250}));
@@ -333,7 +335,7 @@ TEST_F(RegisterOperationsTest, TcpVerifiedWrite)
     EXPECT_EQ(client.requests[1], (Bytes{0, 0, 0, 0, 0, 6, 0xFF, 0x03, 0x00, 0x0C, 0x00, 0x01}));
 
     // An exception to the write ends it before any read-back.
-    TcpSession exception = TcpWriteEcho();
+    TcpSession exception = TcpWriteEcho(13, 6);
     exception.reply[7] = 0x86;
     client.sessions.push_back(exception);
     EXPECT_FALSE(TcpWriteRegister(tcp, "10.0.0.2", 13, 6, true));
@@ -343,11 +345,11 @@ TEST_F(RegisterOperationsTest, TcpVerifiedWrite)
     EXPECT_FALSE(TcpWriteRegisterTwice(tcp, "10.0.0.2", 13, 6, true));
     EXPECT_EQ(client.requests.size(), 3u);  // the silent peer refuses every connection
     EXPECT_EQ(client.connectPorts.size(), 3u + 2u);
-    client.sessions.push_back(TcpWriteEcho());
+    client.sessions.push_back(TcpWriteEcho(13, 6));
     client.sessions.push_back(TcpSession{});
     client.sessions.push_back(TcpSession{});
     client.sessions.push_back(TcpSession{});
-    client.sessions.push_back(TcpWriteEcho());
+    client.sessions.push_back(TcpWriteEcho(13, 6));
     client.sessions.push_back(TcpReadReply({6}));
     EXPECT_TRUE(TcpWriteRegisterTwice(tcp, "10.0.0.2", 13, 6, true));
     EXPECT_EQ(client.connectPorts.size(), 5u + 6u);

@@ -72,8 +72,8 @@ TEST_F(RtuMasterTest, ReadRequestFrameAndPortSetUp)
     ASSERT_EQ(line.requests.size(), 1u);
     EXPECT_EQ(line.requests[0], (Bytes{0xFF, 0x03, 0x00, 0x07, 0x00, 0x01, 0x20, 0x15}));
     EXPECT_EQ(line.openedPaths, (std::vector<std::string>{"\\\\.\\COM3"}));
-    EXPECT_EQ(line.events, (std::vector<std::string>{"open", "queues 32768 9216", "line 19200 0", "timeouts", "write",
-                                                     "read 256", "close"}));
+    EXPECT_EQ(line.events, (std::vector<std::string>{"open", "queues 32768 9216", "line 19200 0", "timeouts", "purge",
+                                                     "write", "read 256", "close"}));
     ASSERT_EQ(line.timeouts.size(), 1u);
     const SerialTimeouts& t = line.timeouts[0];
     EXPECT_EQ(t.nReadInterval, 160u);
@@ -122,52 +122,71 @@ TEST_F(RtuMasterTest, FrameFieldsAreLowBytesAndBigEndianWords)
 
 struct ReplyCase {
     const char* pszName;
-    Bytes reply;
-    bool bReadOk;   // to a one-register read
-    bool bWriteOk;
+    bool bWrite;  // a read of register 1, or a write of 1 to register 1
+    Bytes reply;  // before the CRC
+    bool bOk;
     std::vector<int> slots;  // the first slots after the transaction (all start at 9)
 };
 
-TEST_F(RtuMasterTest, ReplyChecksAndDecoding)
+TEST_F(RtuMasterTest, ReplyMustAnswerTheRequest)
 {
-    const Bytes good = WithModbusCrc({0xFF, 0x03, 0x04, 0x12, 0x34, 0xAB, 0xCD});
-    Bytes badCrc = good;
-    badCrc.back() ^= 0x01;
-    const Bytes odd = WithModbusCrc({0xFF, 0x03, 0x03, 0x00, 0x4A, 0x07});
-    const Bytes oddShort = WithModbusCrc({0xFF, 0x03, 0x01, 0x4A});
     const ReplyCase cases[] = {
-        {"two registers", good, true, true, {0x1234, 0xABCD, 9}},
-        {"no reply", {}, false, false, {9, 9}},
-        {"two bytes", {0xFF, 0x03}, false, false, {9, 9}},
-        {"bad CRC", badCrc, false, false, {9, 9}},
-        {"exception", WithModbusCrc({0xFF, 0x83, 0x02}), false, false, {9, 9}},
-        {"exception with data", WithModbusCrc({0xFF, 0x83, 0x02, 0x00, 0x01}), false, false, {9, 9}},
-        // No value in the reply: a read fails, a write's echo is not a value.
-        {"three bytes", WithModbusCrc({0x01}), false, true, {9, 9}},
-        {"four bytes", WithModbusCrc({0xFF, 0x03}), false, true, {9, 9}},
-        {"five bytes", WithModbusCrc({0xFF, 0x03, 0x00}), false, true, {9, 9}},
-        // Half a value before the CRC is no value for a read either.
-        {"six bytes", oddShort, false, true, {0x4A00 + oddShort[4], 9}},
-        {"other unit", WithModbusCrc({0x01, 0x03, 0x02, 0x00, 0x2A}), true, true, {42, 9}},
-        {"other function", WithModbusCrc({0xFF, 0x04, 0x02, 0x00, 0x2A}), true, true, {42, 9}},
-        {"byte count ignored", WithModbusCrc({0xFF, 0x03, 0xC8, 0x00, 0x2A}), true, true, {42, 9}},
-        {"odd length takes a CRC byte", odd, true, true, {0x004A, 0x0700 + odd[odd.size() - 2], 9}},
+        {"one register", false, {0xFF, 0x03, 0x02, 0x00, 0x2A}, true, {42, 9}},
+        {"the module's own unit", false, {0x02, 0x03, 0x02, 0x00, 0x2A}, true, {42, 9}},
+        {"bytes after the values", false, {0xFF, 0x03, 0x02, 0x00, 0x2A, 0x77}, true, {42, 9}},
+        {"exception", false, {0xFF, 0x83, 0x02}, false, {9, 9}},
+        {"exception with data", false, {0xFF, 0x83, 0x02, 0x00, 0x01}, false, {9, 9}},
+        {"other function", false, {0xFF, 0x04, 0x02, 0x00, 0x2A}, false, {9, 9}},
+        {"a write's echo", false, {0xFF, 0x06, 0x00, 0x00, 0x00, 0x01}, false, {9, 9}},
+        {"the request itself", false, {0xFF, 0x03, 0x00, 0x00, 0x00, 0x01}, false, {9, 9}},
+        {"two registers for one", false, {0xFF, 0x03, 0x04, 0x00, 0x2A, 0x00, 0x2B}, false, {9, 9}},
+        {"byte count 0", false, {0xFF, 0x03, 0x00}, false, {9, 9}},
+        {"odd byte count", false, {0xFF, 0x03, 0x03, 0x00, 0x2A, 0x07}, false, {9, 9}},
+        {"byte count past the data", false, {0xFF, 0x03, 0x02, 0x2A}, false, {9, 9}},
+        {"unit and function only", false, {0xFF, 0x03}, false, {9, 9}},
+        {"unit only", false, {0xFF}, false, {9, 9}},
+        {"echo", true, {0xFF, 0x06, 0x00, 0x00, 0x00, 0x01}, true, {9, 9}},
+        {"echo from the module's own unit", true, {0x02, 0x06, 0x00, 0x00, 0x00, 0x01}, true, {9, 9}},
+        {"write exception", true, {0xFF, 0x86, 0x02}, false, {9, 9}},
+        {"echo of another register", true, {0xFF, 0x06, 0x00, 0x01, 0x00, 0x01}, false, {9, 9}},
+        {"echo of another value", true, {0xFF, 0x06, 0x00, 0x00, 0x01, 0x01}, false, {9, 9}},
+        {"echo with another function", true, {0xFF, 0x10, 0x00, 0x00, 0x00, 0x01}, false, {9, 9}},
+        {"echo cut short", true, {0xFF, 0x06, 0x00, 0x00, 0x00}, false, {9, 9}},
+        {"a read reply to a write", true, {0xFF, 0x03, 0x02, 0x00, 0x01}, false, {9, 9}},
     };
     for (const ReplyCase& c : cases) {
-        for (bool bWrite : {false, true}) {
-            SCOPED_TRACE(std::string(c.pszName) + (bWrite ? " (write)" : " (read)"));
+        SCOPED_TRACE(c.pszName);
+        FillSlots(9);
+        line.replies.clear();
+        line.replies.push_back(WithModbusCrc(c.reply));
+        if (c.bWrite)
+            ConfigureWrite(1);
+        else
+            ConfigureRead(1, 1);
+        EXPECT_EQ(c.bWrite ? rtu.RunWriteTransaction(1) : rtu.RunReadTransaction(), c.bOk);
+        for (size_t i = 0; i < c.slots.size(); ++i)
+            EXPECT_EQ(rtu.m_anValues[i], c.slots[i]) << "slot " << i;
+        EXPECT_EQ(line.nOpenPorts, 0);
+    }
+}
+
+TEST_F(RtuMasterTest, BrokenFramesFail)
+{
+    const Bytes good = WithModbusCrc({0xFF, 0x03, 0x02, 0x00, 0x2A});
+    Bytes badCrc = good;
+    badCrc.back() ^= 0x01;
+    const Bytes frames[] = {{}, {0xFF, 0x03}, badCrc, WithModbusCrc({0x01})};
+    for (bool bWrite : {false, true}) {
+        for (const Bytes& frame : frames) {
+            SCOPED_TRACE(std::to_string(frame.size()) + (bWrite ? " bytes to a write" : " bytes to a read"));
             FillSlots(9);
-            line.replies.clear();
-            line.replies.push_back(c.reply);
+            line.replies.push_back(frame);
             if (bWrite)
                 ConfigureWrite(1);
             else
                 ConfigureRead(1, 1);
-            const bool bOk = bWrite ? c.bWriteOk : c.bReadOk;
-            EXPECT_EQ(bWrite ? rtu.RunWriteTransaction(1) : rtu.RunReadTransaction(), bOk);
-            for (size_t i = 0; i < c.slots.size(); ++i)
-                EXPECT_EQ(rtu.m_anValues[i], bOk ? c.slots[i] : 9) << "slot " << i;
-            EXPECT_EQ(line.nOpenPorts, 0);
+            EXPECT_FALSE(bWrite ? rtu.RunWriteTransaction(1) : rtu.RunReadTransaction());
+            EXPECT_EQ(rtu.m_anValues[0], 9);
         }
     }
 }
@@ -178,10 +197,11 @@ struct CountCase {
     bool bOk;
 };
 
-TEST_F(RtuMasterTest, ReadNeedsEveryRequestedValue)
+TEST_F(RtuMasterTest, ReadNeedsExactlyTheRequestedValues)
 {
     const CountCase cases[] = {
-        {1, 1, true}, {1, 0, false}, {2, 1, false}, {2, 3, true}, {3, 2, false}, {125, 124, false}, {125, 125, true},
+        {1, 1, true},   {1, 0, false},    {2, 1, false},   {2, 3, false},
+        {3, 2, false},  {125, 124, false}, {125, 125, true},
     };
     for (const CountCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.nCount) + " asked, " + std::to_string(c.nValuesInReply) + " in the reply");
@@ -196,6 +216,128 @@ TEST_F(RtuMasterTest, ReadNeedsEveryRequestedValue)
         EXPECT_EQ(rtu.RunReadTransaction(), c.bOk);
         EXPECT_EQ(rtu.m_anValues[0], c.bOk ? 1 : 9);
     }
+    // A count no one-byte byte count can tell (128 registers and more) is
+    // never answered.
+    for (int nCount : {128, 200}) {
+        Bytes body = {0xFF, 0x03, static_cast<std::uint8_t>(2 * nCount)};
+        body.resize(3 + 250, 0x01);
+        line.replies.push_back(WithModbusCrc(body));
+        ConfigureRead(1, nCount);
+        EXPECT_FALSE(rtu.RunReadTransaction()) << nCount;
+    }
+}
+
+TEST_F(RtuMasterTest, LateReplyIsNeverTakenForTheNextRequest)
+{
+    // The reply to a read of the serial number (four registers) comes in
+    // after the master gave up on it; the next request reads the firmware.
+    const Bytes lateSerial = WithModbusCrc({0xFF, 0x03, 0x08, 0x00, 0x12, 0x00, 0x34, 0x00, 0x56, 0x00, 0x78});
+    const Bytes firmware = WithModbusCrc({0xFF, 0x03, 0x04, 0x00, 0x03, 0x00, 0x3C});
+
+    // Queued before the request: the purge drops it.
+    ConfigureRead(5, 2);
+    line.waiting = lateSerial;
+    line.replies.push_back(firmware);
+    ASSERT_TRUE(rtu.RunReadTransaction());
+    EXPECT_EQ(line.events[4], "purge");
+    EXPECT_EQ(line.events[5], "write");
+    EXPECT_EQ((std::vector<int>{rtu.m_anValues[0], rtu.m_anValues[1]}), (std::vector<int>{3, 60}));
+
+    // Arriving after the purge, as the answer to the next try: refused, and
+    // the retry gets the true reply.
+    FillSlots(9);
+    line.replies.push_back(lateSerial);
+    line.replies.push_back(firmware);
+    ASSERT_TRUE(rtu.ReadWithRetries(3));
+    EXPECT_EQ((std::vector<int>{rtu.m_anValues[0], rtu.m_anValues[1], rtu.m_anValues[2]}),
+              (std::vector<int>{3, 60, 9}));
+
+    // Only late replies: every try fails, nothing is taken.
+    FillSlots(9);
+    line.replies.assign(3, lateSerial);
+    EXPECT_FALSE(rtu.ReadWithRetries(3));
+    EXPECT_EQ(rtu.m_anValues[0], 9);
+
+    // A write meets the late reply of a read: refused as well.
+    ConfigureWrite(13);
+    line.replies.push_back(firmware);
+    EXPECT_FALSE(rtu.RunWriteTransaction(6));
+}
+
+TEST_F(RtuMasterTest, LateReplyOfAnEarlierRequestOfTheSameShapeIsRefused)
+{
+    const Bytes model = WithModbusCrc({0xFF, 0x03, 0x02, 0x00, 0x4A});
+    const Bytes hardware = WithModbusCrc({0xFF, 0x03, 0x02, 0x00, 0x0A});
+
+    // The model read gets its reply only on the second try: the reply to
+    // one of the two tries may still come.
+    ConfigureRead(8, 1);
+    line.replies.push_back({});
+    line.replies.push_back(model);
+    ASSERT_TRUE(rtu.ReadWithRetries(3));
+    ASSERT_TRUE(rtu.GetValue(8));
+    EXPECT_EQ(rtu.m_nValue, 74);
+
+    // It comes while the hardware register is read: same shape, refused;
+    // the next try takes the hardware's own reply.
+    ConfigureRead(9, 1);
+    line.replies.push_back(model);
+    line.replies.push_back(hardware);
+    ASSERT_TRUE(rtu.ReadWithRetries(3));
+    ASSERT_TRUE(rtu.GetValue(9));
+    EXPECT_EQ(rtu.m_nValue, 10);
+    EXPECT_EQ(line.requests.size(), 4u);
+
+    // A module answers in order: the reply the hardware's second try got
+    // was its first try's, so the second try's reply is still owed and the
+    // next one-register read refuses the first reply it gets.
+    ConfigureRead(7, 1);
+    line.replies.push_back(hardware);
+    line.replies.push_back(WithModbusCrc({0xFF, 0x03, 0x02, 0x00, 0x02}));
+    EXPECT_FALSE(rtu.RunReadTransaction());
+    ASSERT_TRUE(rtu.RunReadTransaction());
+    EXPECT_EQ(rtu.m_anValues[0], 2);
+}
+
+TEST_F(RtuMasterTest, OwedRepliesThatNeverComeCostATryOfTheSameShapeOnly)
+{
+    const Bytes model = WithModbusCrc({0xFF, 0x03, 0x02, 0x00, 0x4A});
+    const Bytes hardware = WithModbusCrc({0xFF, 0x03, 0x02, 0x00, 0x0A});
+    auto modelOnSecondTry = [&]() {
+        ConfigureRead(8, 1);
+        line.replies.push_back({});
+        line.replies.push_back(model);
+        ASSERT_TRUE(rtu.ReadWithRetries(3));
+    };
+
+    // The model's second reply is lost: the first reply of the next
+    // one-register read is taken for it.
+    modelOnSecondTry();
+    ConfigureRead(9, 1);
+    line.replies.push_back(hardware);
+    line.replies.push_back(hardware);
+    line.requests.clear();
+    ASSERT_TRUE(rtu.ReadWithRetries(3));
+    EXPECT_EQ(line.requests.size(), 2u);
+
+    // A write's echo fits no read: taken at once, and what was owed before
+    // it will not come any more.
+    ConfigureWrite(13);
+    line.replies.push_back(WithModbusCrc({0xFF, 0x06, 0x00, 0x0C, 0x00, 0x06}));
+    EXPECT_TRUE(rtu.WriteWithRetries(6, 1));
+    ConfigureRead(9, 1);
+    line.replies.push_back(hardware);
+    line.requests.clear();
+    ASSERT_TRUE(rtu.ReadWithRetries(3));
+    EXPECT_EQ(line.requests.size(), 1u);
+
+    // Another port owes nothing of the first one's.
+    modelOnSecondTry();
+    rtu.Configure(4, 19200, 0, 255, 3, 9, 1, 100);
+    line.replies.push_back(hardware);
+    line.requests.clear();
+    ASSERT_TRUE(rtu.ReadWithRetries(3));
+    EXPECT_EQ(line.requests.size(), 1u);
 }
 
 TEST_F(RtuMasterTest, LongReplyFills125SlotsOnly)
@@ -214,13 +356,11 @@ TEST_F(RtuMasterTest, LongReplyFills125SlotsOnly)
     ASSERT_TRUE(rtu.GetValue(125));
     EXPECT_EQ(rtu.m_nValue, 248 * 256 + 249);
 
-    // The write transaction reads up to 511 bytes; still 125 values.
-    Bytes longBody = {0xFF, 0x06, 0x00};
-    longBody.resize(509, 0x11);
+    // An echo carries no register values: a write leaves the slots alone.
     ConfigureWrite(1);
-    line.replies.push_back(WithModbusCrc(longBody));
+    line.replies.push_back(WithModbusCrc({0xFF, 0x06, 0x00, 0x00, 0x00, 0x00}));
     ASSERT_TRUE(rtu.RunWriteTransaction(0));
-    EXPECT_EQ(rtu.m_anValues[124], 0x1111);
+    EXPECT_EQ(rtu.m_anValues[0], 0x0001);
 }
 
 TEST_F(RtuMasterTest, ShortReplyFailsEveryTryAndKeepsEarlierValues)

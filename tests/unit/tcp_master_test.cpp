@@ -138,13 +138,14 @@ TEST_F(TcpMasterTest, ReadReplyChecks)
         {"peer closed", Bytes{}, 1, 10061, 0},
         {"byte count 0 to a one-register read", ReadReply(3, 0, 0), 1, 10061, 0},
         {"byte count 0 to a read of none", ReadReply(3, 0, 0), 0, 0, 0},
-        {"byte count larger than what arrived, enough arrived", ReadReply(3, 200, 41), 20, 0, 20},
-        {"byte count larger than what arrived, too little arrived", ReadReply(3, 200, 41), 21, 10061, 0},
+        {"byte count larger than the request", ReadReply(3, 4, 4), 1, 10061, 0},
+        {"byte count larger than what arrived", ReadReply(3, 4, 3), 2, 10061, 0},
         {"byte count smaller than the request", ReadReply(3, 2, 4), 2, 10061, 0},
-        {"odd byte count", ReadReply(3, 3, 3), 1, 0, 1},
+        {"odd byte count", ReadReply(3, 3, 3), 1, 10061, 0},
         {"half a value short", ReadReply(3, 3, 3), 2, 10061, 0},
+        {"the request itself", Bytes{0, 0, 0, 0, 0, 6, 0xFF, 3, 0, 0, 0, 1}, 1, 10061, 0},
         {"byte count 0x80 is positive", ReadReply(3, 0x80, 128), 64, 0, 64},
-        {"byte count 0xFF fills 128 slots", ReadReply(3, 0xFF, 4096 - 9), 127, 0, 128},
+        {"byte count 0xFE fills 127 slots", ReadReply(3, 0xFE, 4096 - 9), 127, 0, 127},
         {"no byte count can carry 128 registers", ReadReply(3, 0xFF, 4096 - 9), 128, 10061, 0},
         {"more data than the byte count", ReadReply(3, 2, 40), 1, 0, 1},
     };
@@ -305,8 +306,8 @@ TEST_F(TcpMasterTest, WriteEchoInSegments)
     EXPECT_EQ(client.readableWaits.size(), 2u);
 
     // The rest never comes: after the 3 s the bytes that arrived are judged,
-    // fewer than 9 failing as short.
-    for (const auto& [nArrived, nStatus] : {std::pair<size_t, int>{5, 10054}, {9, 0}}) {
+    // fewer than 9 failing as short, an echo without the value as no echo.
+    for (const auto& [nArrived, nStatus] : {std::pair<size_t, int>{5, 10054}, {9, 10061}}) {
         SCOPED_TRACE(nArrived);
         client.nNowMs = 0;
         TcpSession partial;
@@ -327,17 +328,23 @@ TEST_F(TcpMasterTest, WriteEchoInSegments)
     EXPECT_EQ(client.nReceives, 0);
 }
 
+using Arrange = void (*)(TcpSession&);
+
 struct StatusCase {
     const char* pszName;
-    TcpSession session;
+    Arrange arrange;  // applied to a good reply of each kind
     int nReadStatus;
     int nWriteStatus;  // with the reply read
 };
 
-TcpSession Session(void (*arrange)(TcpSession&))
+// A good reply to a one-register read, or to a write of 1 to register 1.
+TcpSession Session(Arrange arrange, bool bWrite)
 {
     TcpSession s;
-    s.reply = {0, 0, 0, 0, 0, 6, 0xFF, 0x03, 0x02, 0x00, 0x01, 0x00};
+    if (bWrite)
+        s.reply = {0, 0, 0, 0, 0, 6, 0xFF, 0x06, 0x00, 0x00, 0x00, 0x01};
+    else
+        s.reply = {0, 0, 0, 0, 0, 5, 0xFF, 0x03, 0x02, 0x00, 0x01};
     arrange(s);
     return s;
 }
@@ -345,46 +352,72 @@ TcpSession Session(void (*arrange)(TcpSession&))
 TEST_F(TcpMasterTest, StatusNumbers)
 {
     const StatusCase cases[] = {
-        {"success", Session([](TcpSession&) {}), 0, 0},
-        {"socket fails", Session([](TcpSession& s) { s.nCreateError = 10024; }), 10024, 10024},
-        {"connection refused", Session([](TcpSession& s) { s.nConnectError = 10061; }), 10061, 10061},
-        {"connect times out", Session([](TcpSession& s) { s.nConnectError = 10060; }), 10060, 10060},
-        {"not writable in 3 s", Session([](TcpSession& s) { s.nWritable = 0; }), 10038, 10038},
+        {"success", [](TcpSession&) {}, 0, 0},
+        {"socket fails", [](TcpSession& s) { s.nCreateError = 10024; }, 10024, 10024},
+        {"connection refused", [](TcpSession& s) { s.nConnectError = 10061; }, 10061, 10061},
+        {"connect times out", [](TcpSession& s) { s.nConnectError = 10060; }, 10060, 10060},
+        {"not writable in 3 s", [](TcpSession& s) { s.nWritable = 0; }, 10038, 10038},
         {"writable wait fails",
-         Session([](TcpSession& s) {
+         [](TcpSession& s) {
              s.nWritable = -1;
              s.nWaitError = 10022;
-         }),
+         },
          10022, 10022},
-        {"send fails", Session([](TcpSession& s) { s.nSendError = 10054; }), 10054, 10054},
-        {"short send", Session([](TcpSession& s) { s.nSendCount = 11; }), 10053, 10053},
-        {"no reply in 3 s", Session([](TcpSession& s) { s.nReadable = 0; }), 10038, 10061},
+        {"send fails", [](TcpSession& s) { s.nSendError = 10054; }, 10054, 10054},
+        {"short send", [](TcpSession& s) { s.nSendCount = 11; }, 10053, 10053},
+        {"no reply in 3 s", [](TcpSession& s) { s.nReadable = 0; }, 10038, 10061},
         {"readable wait fails",
-         Session([](TcpSession& s) {
+         [](TcpSession& s) {
              s.nReadable = -1;
              s.nWaitError = 10022;
-         }),
+         },
          10022, 10061},
-        {"recv fails", Session([](TcpSession& s) { s.nReceiveError = 10054; }), 10054, 10054},
-        {"peer closed", Session([](TcpSession& s) { s.reply.clear(); }), 10061, 10054},
-        {"eight bytes", Session([](TcpSession& s) { s.reply.resize(8); }), 10061, 10054},
-        {"exception", Session([](TcpSession& s) { s.reply[7] = 0x86; }), 10053, 10053},
-        {"header not zero", Session([](TcpSession& s) { s.reply[0] = 0x12; }), 10061, 0},
-        {"other function", Session([](TcpSession& s) { s.reply[7] = 0x10; }), 10061, 0},
+        {"recv fails", [](TcpSession& s) { s.nReceiveError = 10054; }, 10054, 10054},
+        {"peer closed", [](TcpSession& s) { s.reply.clear(); }, 10061, 10054},
+        {"eight bytes", [](TcpSession& s) { s.reply.resize(8); }, 10061, 10054},
+        {"exception", [](TcpSession& s) { s.reply[7] = 0x86; }, 10053, 10053},
+        {"header not zero", [](TcpSession& s) { s.reply[0] = 0x12; }, 10061, 0},
+        {"other function", [](TcpSession& s) { s.reply[7] = 0x10; }, 10061, 10061},
     };
     for (const StatusCase& c : cases) {
         SCOPED_TRACE(c.pszName);
         ConfigureRead(1, 1);
-        client.sessions.push_back(c.session);
+        client.sessions.push_back(Session(c.arrange, false));
         EXPECT_EQ(tcp.RunReadTransaction(), c.nReadStatus == 0);
         EXPECT_EQ(tcp.m_nLastError, c.nReadStatus);
         EXPECT_EQ(client.nSocketsClosed, client.nSocketsCreated);
 
         ConfigureWrite(1);
-        client.sessions.push_back(c.session);
+        client.sessions.push_back(Session(c.arrange, true));
         EXPECT_EQ(tcp.RunWriteTransaction(1, true), c.nWriteStatus == 0);
         EXPECT_EQ(tcp.m_nLastError, c.nWriteStatus);
         EXPECT_EQ(client.nSocketsClosed, client.nSocketsCreated);
+    }
+}
+
+struct EchoCase {
+    const char* pszName;
+    Bytes reply;  // to a write of 0x1234 to register 13
+    int nStatus;
+};
+
+TEST_F(TcpMasterTest, WriteReplyMustEchoTheRequest)
+{
+    const EchoCase cases[] = {
+        {"echo", {0, 0, 0, 0, 0, 6, 0xFF, 0x06, 0x00, 0x0C, 0x12, 0x34}, 0},
+        {"echo from the module's own unit", {0, 0, 0, 0, 0, 6, 0x02, 0x06, 0x00, 0x0C, 0x12, 0x34}, 0},
+        {"another register", {0, 0, 0, 0, 0, 6, 0xFF, 0x06, 0x00, 0x0D, 0x12, 0x34}, 10061},
+        {"another value", {0, 0, 0, 0, 0, 6, 0xFF, 0x06, 0x00, 0x0C, 0x12, 0x35}, 10061},
+        {"another function", {0, 0, 0, 0, 0, 6, 0xFF, 0x10, 0x00, 0x0C, 0x12, 0x34}, 10061},
+        {"a read reply", {0, 0, 0, 0, 0, 5, 0xFF, 0x03, 0x02, 0x12, 0x34}, 10061},
+        {"exception", {0, 0, 0, 0, 0, 3, 0xFF, 0x86, 0x04}, 10053},
+    };
+    for (const EchoCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        ConfigureWrite(13);
+        client.sessions.push_back(Replying(c.reply));
+        EXPECT_EQ(tcp.RunWriteTransaction(0x1234, true), c.nStatus == 0);
+        EXPECT_EQ(tcp.m_nLastError, c.nStatus);
     }
 }
 
@@ -410,7 +443,8 @@ TEST_F(TcpMasterTest, WriteLeavesTheSlotsAlone)
     ConfigureRead(1, 1);
     client.sessions.push_back(Replying(ReadReply(3, 2, 2)));
     ASSERT_TRUE(tcp.RunReadTransaction());
-    client.sessions.push_back(Replying(ReadReply(6, 4, 4)));
+    // Still set up for the read: the echo carries its function code.
+    client.sessions.push_back(Replying({0, 0, 0, 0, 0, 6, 0xFF, 0x03, 0x00, 0x00, 0x00, 0x07}));
     ASSERT_TRUE(tcp.RunWriteTransaction(7, true));
     EXPECT_EQ(tcp.m_anValues[0], 0x0102);
     EXPECT_EQ(tcp.m_anValues[1], 0);
@@ -444,7 +478,7 @@ TEST_F(TcpMasterTest, WriteRetries)
     EXPECT_FALSE(tcp.WriteWithRetries(1, 2));
     EXPECT_EQ(client.connectPorts.size(), 3u);
 
-    client.sessions.push_back(Replying(ReadReply(6, 0, 3)));
+    client.sessions.push_back(Replying({0, 0, 0, 0, 0, 6, 0xFF, 0x06, 0x00, 0x00, 0x00, 0x01}));
     EXPECT_TRUE(tcp.WriteWithRetries(1, 2));
     EXPECT_EQ(client.connectPorts.size(), 4u);
     EXPECT_EQ(client.nReceives, 1);

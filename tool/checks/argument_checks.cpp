@@ -81,20 +81,24 @@ bool ParseIpConfiguration(const CString& strAddress, const CString& strMask, con
         PrintMessage(kMsgInvalidIpAddress);
         return false;
     }
-    if (ResolveAndSplitIpv4(strAddress, arrFound[0], arrFound[1], arrFound[2], arrFound[3]) != 0)
+    // Each text must also read as plain decimal parts: the classic parser
+    // takes hex, octal and leading zeros, the octet writes and the ping do
+    // not, and what is written must be what is pinged. The octets are then
+    // taken from that decimal reading.
+    if (ResolveAndSplitIpv4(strAddress, arrFound[0], arrFound[1], arrFound[2], arrFound[3]) != 0 ||
+        SplitDecimalDottedQuad(strAddress, arrFound[0], arrFound[1], arrFound[2], arrFound[3]) != 0)
         return PrintMessageReturn(kMsgInvalidIpAddress, false);
     if (CheckNetmask(strMask) != 0)
         return PrintMessageReturn(kMsgInvalidSubnetMask, false);
-    if (ResolveAndSplitIpv4(strMask, arrFound[4], arrFound[5], arrFound[6], arrFound[7]) != 0)
+    if (ResolveAndSplitIpv4(strMask, arrFound[4], arrFound[5], arrFound[6], arrFound[7]) != 0 ||
+        SplitDecimalDottedQuad(strMask, arrFound[4], arrFound[5], arrFound[6], arrFound[7]) != 0)
         return PrintMessageReturn(kMsgInvalidSubnetMask, false);
     if (strGateway == kNoGateway) {
         for (int i = 8; i < 12; ++i)
             arrFound[i] = kNoGatewayOctet;
-    } else {
-        if (CheckSameSubnet(strAddress, strGateway, strMask) != 0)
-            return PrintMessageReturn(kMsgInvalidGateway, false);
-        // The subnet test has split this gateway already, so this cannot fail.
-        ResolveAndSplitIpv4(strGateway, arrFound[8], arrFound[9], arrFound[10], arrFound[11]);
+    } else if (CheckSameSubnet(strAddress, strGateway, strMask) != 0 ||
+               SplitDecimalDottedQuad(strGateway, arrFound[8], arrFound[9], arrFound[10], arrFound[11]) != 0) {
+        return PrintMessageReturn(kMsgInvalidGateway, false);
     }
     for (const CString& strOctet : arrFound)
         arrOctets.Add(strOctet);

@@ -17,7 +17,8 @@ int ParseInputType(const CString& strText);
 // True for a usable IPv4 address text; else prints "Invalid IP Address".
 bool CheckIpArgument(const CString& strText);
 // Checks address, netmask and gateway (gateway "0.0.0.0" is always allowed,
-// any other must lie in the address's subnet). On success appends the twelve
+// any other must lie in the address's subnet); each must also read as four
+// plain decimal parts (SplitDecimalDottedQuad). On success appends the twelve
 // octet texts (address, mask, gateway) to arrOctets and returns true; on
 // failure prints one message and leaves arrOctets as it was.
 bool ParseIpConfiguration(const CString& strAddress, const CString& strMask, const CString& strGateway,

@@ -11,6 +11,8 @@
 #include "tool/checks/atoi_rules.h"
 #include "tool/constants/constants.h"
 #include "tool/printers/message_printers.h"
+#include "tool/context/model_check.h"
+#include "tool/context/module_link.h"
 #include "tool/context/setting_steps.h"
 #include "tool/printers/status_printers.h"
 
@@ -73,7 +75,7 @@ bool CToolContext::ComSetInput(CStringArray& arrArguments)
     int nType = ParseInputType(arrArguments.GetAt(5));
     if (!bLinkAccepted || nInput == 0 || nType == 0)
         return true;
-    if (!ComCheckModel(nPort, nBaud))
+    if (!CheckModelBeforeSetting(CModuleLink(*this, nPort, nBaud)))
         return true;
     return WriteInputType(nInput, nType, m_nInputRangeRegister, MakeRtuVerifiedWriter(m_rtu, nPort, nBaud),
                           [this, nPort, nBaud]() { ComReadInputConfig(nPort, nBaud); });
@@ -89,7 +91,7 @@ bool CToolContext::IpSetInput(CStringArray& arrArguments)
     bool bIpAccepted = CheckIpArgument(strIp);
     if (nInput == 0 || nType == 0 || !bIpAccepted)
         return true;
-    if (!IpCheckModel(strIp))
+    if (!CheckModelBeforeSetting(CModuleLink(*this, strIp)))
         return true;
     return WriteInputType(nInput, nType, m_nInputRangeRegister, MakeTcpVerifiedWriter(m_tcp, strIp),
                           [this, &strIp]() { IpReadInputConfig(strIp); });
@@ -132,7 +134,7 @@ bool CToolContext::ComSetReboot(CStringArray& arrArguments)
     int nBaud = 0;
     if (!ParseComLink(arrArguments, nPort, nBaud))
         return true;
-    if (ComCheckModel(nPort, nBaud))
+    if (CheckModelBeforeSetting(CModuleLink(*this, nPort, nBaud)))
         ComRebootModule(nPort, nBaud, false);
     return true;
 }

@@ -3,6 +3,7 @@
 #include "tool/context/tool_context.h"
 
 #include "modbus/register_operations.h"
+#include "net/ipv4_checks.h"
 #include "net/ping.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -10,6 +11,8 @@
 #include "tool/checks/atoi_rules.h"
 #include "tool/constants/constants.h"
 #include "tool/printers/message_printers.h"
+#include "tool/context/model_check.h"
+#include "tool/context/module_link.h"
 #include "tool/context/setting_steps.h"
 #include "tool/printers/status_printers.h"
 
@@ -50,6 +53,14 @@ bool WriteIpRegisters(int nModeRegister, const CStringArray& arrOctets, const Re
     return true;
 }
 
+// The address text of the four octets from nFirst: what the writes put into
+// the module, so also what is pinged and shown.
+CString OctetsAsAddress(const CStringArray& arrOctets, int nFirst)
+{
+    return JoinDottedQuad(arrOctets.GetAt(nFirst), arrOctets.GetAt(nFirst + 1), arrOctets.GetAt(nFirst + 2),
+                          arrOctets.GetAt(nFirst + 3));
+}
+
 // Pings the new address; when it does not answer, tells the user to check
 // the computer's own subnet. True when the module answered.
 bool PingNewAddress(const CString& strIp, const CString& strMask)
@@ -67,7 +78,7 @@ bool CToolContext::IpCheckModelNumber(const CString& strIp)
 {
     CString strModel;
     if (!TcpReadRegister(m_tcp, strIp, m_nModelRegister, strModel))
-        return FailWithMessage(kFailedToGetModuleModel);
+        return ReportModelNotRead();
     if (AtoiText(strModel) != AtoiText(m_strModelNumber))
         return FailWithMessage(kInvalidModuleModelNumber);
     return true;
@@ -85,12 +96,12 @@ bool CToolContext::ComWriteIpConfig(int nPort, int nBaud, const CString& strIp, 
         return false;
     // The serial link still reaches the module, so the read-back follows
     // whether or not the new address answers.
-    PingNewAddress(strIp, strMask);
+    PingNewAddress(OctetsAsAddress(arrOctets, 0), OctetsAsAddress(arrOctets, kOctetsPerAddress));
     return true;
 }
 
 bool CToolContext::IpWriteIpConfig(const CString& strExistingIp, const CString& strNewIp,
-                                   const CString& strNewMask, const CString& strNewGateway)
+                                   const CString& strNewMask, const CString& strNewGateway, CString& strWrittenIp)
 {
     CStringArray arrOctets;
     if (!CheckIpArgument(strExistingIp) || !CheckIpArgument(strNewIp) ||
@@ -98,10 +109,11 @@ bool CToolContext::IpWriteIpConfig(const CString& strExistingIp, const CString& 
         return false;
     if (!WriteIpRegisters(m_nIpConfigRegister, arrOctets, MakeTcpVerifiedWriter(m_tcp, strExistingIp)))
         return false;
+    strWrittenIp = OctetsAsAddress(arrOctets, 0);
     Sleep(kPauseBeforeIpRebootMs);
     if (!IpRebootModule(strExistingIp, true))
         return false;
-    return PingNewAddress(strNewIp, strNewMask);
+    return PingNewAddress(strWrittenIp, OctetsAsAddress(arrOctets, kOctetsPerAddress));
 }
 
 bool CToolContext::ComSetIp(CStringArray& arrArguments)
@@ -115,7 +127,8 @@ bool CToolContext::ComSetIp(CStringArray& arrArguments)
     int nBaud = 0;
     if (!ParseComLink(arrArguments, nPort, nBaud))
         return true;
-    if (!ComCheckModel(nPort, nBaud) || !ComWriteIpConfig(nPort, nBaud, strIp, strMask, strGateway))
+    if (!CheckModelBeforeSetting(CModuleLink(*this, nPort, nBaud)) ||
+        !ComWriteIpConfig(nPort, nBaud, strIp, strMask, strGateway))
         return true;
     PrintReadBackGap();
     ComReadIpConfig(nPort, nBaud);
@@ -127,10 +140,10 @@ bool CToolContext::IpSetIp(CStringArray& arrArguments)
     if (arrArguments.GetSize() < kIpSetIpMinimum)
         return false;
     CString strExistingIp = arrArguments.GetAt(2);
-    CString strNewIp = arrArguments.GetAt(3);
+    CString strNewIp;
     // The address texts are tested only after the model test.
     if (!IpCheckModelNumber(strExistingIp) ||
-        !IpWriteIpConfig(strExistingIp, strNewIp, arrArguments.GetAt(4), arrArguments.GetAt(5)))
+        !IpWriteIpConfig(strExistingIp, arrArguments.GetAt(3), arrArguments.GetAt(4), arrArguments.GetAt(5), strNewIp))
         return true;
     PrintReadBackGap();
     CStringArray arrValues;

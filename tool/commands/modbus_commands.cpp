@@ -12,6 +12,8 @@
 #include "tool/checks/atoi_rules.h"
 #include "tool/constants/constants.h"
 #include "tool/printers/message_printers.h"
+#include "tool/context/model_check.h"
+#include "tool/context/module_link.h"
 #include "tool/context/setting_steps.h"
 
 namespace {
@@ -75,7 +77,7 @@ bool Write485PortOption(const CString& strOption, int nRegister, const RegisterW
 bool FinishComSetting(CToolContext& context, int nPort, int nBaud, int nReadBackBaud,
                       const std::function<bool()>& writeStep)
 {
-    if (context.ComCheckModel(nPort, nBaud) && writeStep()) {
+    if (CheckModelBeforeSetting(CModuleLink(context, nPort, nBaud)) && writeStep()) {
         PrintReadBackGap();
         context.ComReadModbusConfig(nPort, nReadBackBaud);
     }
@@ -84,7 +86,7 @@ bool FinishComSetting(CToolContext& context, int nPort, int nBaud, int nReadBack
 
 bool FinishIpSetting(CToolContext& context, const CString& strIp, const std::function<bool()>& writeStep)
 {
-    if (context.IpCheckModel(strIp) && writeStep()) {
+    if (CheckModelBeforeSetting(CModuleLink(context, strIp)) && writeStep()) {
         PrintReadBackGap();
         context.IpReadModbusConfig(strIp);
     }

@@ -5,6 +5,7 @@
 #include "tool/checks/atoi_rules.h"
 #include "tool/constants/constants.h"
 #include "tool/printers/message_printers.h"
+#include "tool/context/model_check.h"
 #include "tool/context/module_link.h"
 #include "tool/printers/status_printers.h"
 #include "tool/catalogue/store_functions.h"
@@ -16,20 +17,6 @@ bool CatalogueHasKey(const CString& strParent, const CString& strName)
 {
     CString strPath;
     return MachineKeyExists(JoinKeyPath(strPath, strParent, strName));
-}
-
-// The catalogue holds one key per accepted "<model>-<revision>" pair; the
-// texts are used as read, so "074" matches no key.
-bool CheckModelOver(const CModuleLink& link)
-{
-    CToolContext& context = link.Context();
-    CString strModel;
-    CString strHardware;
-    if (!link.ReadRegister(context.m_nModelRegister, strModel) ||
-        !link.ReadRegister(context.m_nHardwareVersionRegister, strHardware))
-        return false;
-    PrintModel(AtoiText(strModel), AtoiText(strHardware));
-    return CatalogueHasKey(context.m_strModelsKey, strModel + kModelKeyJoin + strHardware);
 }
 
 bool ReadSerialNumberOver(const CModuleLink& link)
@@ -107,6 +94,40 @@ bool GetConfigOver(const CModuleLink& link, bool bVersionOnly)
 
 }  // namespace
 
+// The catalogue holds one key per accepted "<model>-<revision>" pair; the
+// texts are used as read, so "074" matches no key.
+ModelCheckResult CheckModelOver(const CModuleLink& link)
+{
+    CToolContext& context = link.Context();
+    CString strModel;
+    CString strHardware;
+    if (!link.ReadRegister(context.m_nModelRegister, strModel) ||
+        !link.ReadRegister(context.m_nHardwareVersionRegister, strHardware))
+        return ModelCheckResult::NoAnswer;
+    PrintModel(AtoiText(strModel), AtoiText(strHardware));
+    if (!CatalogueHasKey(context.m_strModelsKey, strModel + kModelKeyJoin + strHardware))
+        return ModelCheckResult::OtherModel;
+    return ModelCheckResult::Accepted;
+}
+
+bool CheckModelBeforeSetting(const CModuleLink& link)
+{
+    switch (CheckModelOver(link)) {
+    case ModelCheckResult::Accepted:
+        return true;
+    case ModelCheckResult::NoAnswer:
+        return ReportModelNotRead();
+    case ModelCheckResult::OtherModel:
+        break;
+    }
+    return false;
+}
+
+bool ReportModelNotRead()
+{
+    return FailWithMessage(kFailedToGetModuleModel);
+}
+
 bool CToolContext::ComGetConfig(CStringArray& arrArguments, bool bVersionOnly)
 {
     if (arrArguments.GetSize() < 4)
@@ -131,12 +152,12 @@ bool CToolContext::IpGetConfig(CStringArray& arrArguments, bool bVersionOnly)
 
 bool CToolContext::ComCheckModel(int nPort, int nBaud)
 {
-    return CheckModelOver(CModuleLink(*this, nPort, nBaud));
+    return CheckModelOver(CModuleLink(*this, nPort, nBaud)) == ModelCheckResult::Accepted;
 }
 
 bool CToolContext::IpCheckModel(const CString& strIp)
 {
-    return CheckModelOver(CModuleLink(*this, strIp));
+    return CheckModelOver(CModuleLink(*this, strIp)) == ModelCheckResult::Accepted;
 }
 
 bool CToolContext::ComReadSerialNumber(int nPort, int nBaud)

@@ -60,3 +60,8 @@ inline constexpr const char* kLabelDx72r5 = "\tDX72R5\t Modbus ";
 inline constexpr const char* kLabelDx72r = "\tDX72R\t Modbus ";
 inline constexpr const char* kLabelRenameModule = "\tDX72R Rename Module\t Modbus ";
 inline constexpr const char* kLabelUnnamedModule = "\tDX72 Unnamed R-Module\t Modbus ";
+
+// ---- Texts from the system or the network ----
+
+// Printed in place of each control character of such a text.
+inline constexpr char kControlCharacterStandIn = '?';

@@ -82,11 +82,12 @@ public:
     bool ComSetIp(CStringArray& arrArguments);
     bool IpSetIp(CStringArray& arrArguments);
     // Write the 13 IP registers, restart the module with the long wait and
-    // ping its new address; a failed step has printed its message.
+    // ping its new address (rebuilt from the octets written); a failed step
+    // has printed its message. strWrittenIp receives that rebuilt address.
     bool ComWriteIpConfig(int nPort, int nBaud, const CString& strIp, const CString& strMask,
                           const CString& strGateway);
     bool IpWriteIpConfig(const CString& strExistingIp, const CString& strNewIp, const CString& strNewMask,
-                         const CString& strNewGateway);
+                         const CString& strNewGateway, CString& strWrittenIp);
     // The model register alone, with its own messages and no model line.
     bool IpCheckModelNumber(const CString& strIp);
 
