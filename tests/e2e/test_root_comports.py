@@ -46,22 +46,29 @@ class ComPortsListingTest(ComPortsCase):
         self.assertEqual(result.stdout, "\nCOM33\tFTDI - USB Serial Converter (COM33)\n")
         self.assertEqual(result.status, 0)
 
-    def test_device_texts_are_shown_safely_and_whole(self):
-        # Terminal controls in a product text are shown as "?"; a product
-        # text too long for the name (100 three-byte characters) is cut to
-        # whole characters that fit, and the port is listed.
+    def test_device_texts_are_shown_safely(self):
+        # Terminal controls in a product text are shown as "?".
         self.sysfs.add_usb_serial(0, driver="cp210x", vendor="10C4", product_id="EA60",
                                   product="\x1b]0;title\x07\x1b[31mBridge\x7f", serial="0001")
+        self.rig.add_silent_port(com=33)
+
+        result = self.run_tool("COMPORTS")
+
+        self.assertEqual(result.stdout, "\nCOM33\tUSB - ?]0;title??[31mBridge? (COM33)\n")
+        self.assertEqual(result.status, 0)
+
+    @wine.skip_under_wine(wine.LINUX_DEVICE_NAME)
+    def test_long_product_text_is_cut_to_whole_characters(self):
+        # A product text too long for the name (100 three-byte characters) is
+        # cut to whole characters that fit, and the port is listed.
         self.sysfs.add_usb_serial(1, driver="cp210x", vendor="10C4", product_id="EA60",
                                   product="\u4e2d" * 100, serial="0002")
-        for com in (33, 34):
-            self.rig.add_silent_port(com=com)
+        self.rig.add_silent_port(com=34)
 
         result = self.run_tool("COMPORTS")
 
         cut = ("\u4e2d" * 83).encode("utf-8").decode("latin-1")
-        self.assertEqual(result.stdout, "\nCOM33\tUSB - ?]0;title??[31mBridge? (COM33)\n"
-                                        "COM34\tUSB - " + cut + " (COM34)\n")
+        self.assertEqual(result.stdout, "\nCOM34\tUSB - " + cut + " (COM34)\n")
         self.assertEqual(result.status, 0)
 
     def test_no_ports_at_all(self):

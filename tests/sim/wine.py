@@ -48,6 +48,8 @@ WINE_INTERFACE_BIND = ("Wine ties a UDP socket bound to one address to its whole
                        "on the interface's second address sends from the first and hears all its traffic")
 LINUX_BROADCAST_FALLBACK = ("the search on the address alone, without broadcasts, is the Linux "
                             "side's fallback: on Windows a socket bound to an address hears broadcasts")
+LINUX_DEVICE_NAME = ("the Linux side makes a port's name from the USB product text, cut to whole "
+                     "UTF-8 characters; on Windows the system names the device, in the ANSI code page")
 LINUX_TERMINAL = ("the disclaimer on a terminal, waiting for Enter, is the Linux side's "
                   "console; on Windows it is a message box")
 
@@ -186,8 +188,9 @@ class Session:
             lines += ["[HKEY_LOCAL_MACHINE\\%s]" % key,
                       '"%s"="%s"' % (name, text.replace("\\", "\\\\").replace('"', '\\"')), ""]
         path = os.path.join(self.folder, "keys.reg")
-        with open(path, "w", encoding="utf-8") as f:
-            f.write("\r\n".join(lines))
+        # Texts in the registry are Unicode, as Windows keeps a device's name.
+        with open(path, "w", encoding="utf-16") as f:
+            f.write("\r\n".join(lines) + "\r\n")
         if self.uid is not None:
             os.chown(path, self.uid, self.uid)
         _quiet_run(self.command([WINE, "reg", "import", "Z:" + path.replace("/", "\\")]), self.env)
