@@ -118,8 +118,9 @@ class MountNamespace:
         proc, self._proc = getattr(self, "_proc", None), None
         if proc is None:
             return ""
-        from . import wine
-        wine.close_sessions(self.command([]))
+        if getattr(self, "pid", None) is not None:
+            from . import wine
+            wine.close_sessions(self.command([]))
         try:
             proc.stdin.close()
         except OSError:
