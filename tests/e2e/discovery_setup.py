@@ -1,15 +1,12 @@
 """Shared set-up of the discovery and address listing tests: the tool runs in
 one network namespace, the simulated modules answer from another one joined
 to it by a veth pair. Nothing leaves the machine."""
-import subprocess
-import time
 import unittest
 
 from sim.discovery import (BROADCAST, DIRECTED, UNICAST, DiscoveryResponder,  # noqa: F401
                            SimModule, make_reply)
 from sim import rigs
 from sim.netns import NetnsRig, call_in_netns
-from toolrun import Result
 
 TOOL_ADDRESS = "10.77.1.1"
 SIM_ADDRESS = "10.77.1.2"
@@ -22,11 +19,7 @@ def run_tool_in(net, ns, *words, timeout=120, uid=None):
     argv = rigs.tool_command(list(words) + ["NOWARN"], place, uid)
     env = rigs.tool_env({"TZ": "UTC", "LC_ALL": "C", "PATH": "/usr/sbin:/usr/bin:/sbin:/bin"},
                         place, uid)
-    started = time.monotonic()
-    proc = subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                          stderr=subprocess.PIPE, timeout=timeout, env=env)
-    return Result(proc.stdout.decode("latin-1"), proc.stderr.decode("utf-8", "replace"),
-                  proc.returncode, time.monotonic() - started)
+    return rigs.run_command(argv, env, timeout)
 
 
 class DiscoveryCase(unittest.TestCase):

@@ -58,12 +58,23 @@ def run_tool(*args, prefix=(), nowarn=True, timeout=300, env=None, uid=None):
     run_env.setdefault("TZ", "UTC")
     run_env["LC_ALL"] = "C"
     run_env.update(env or {})
-    argv = tool_command(words, prefix, uid)
+    return run_command(tool_command(words, prefix, uid), run_env, timeout)
+
+
+def run_command(argv, env, timeout):
+    """Runs argv (a run of the program) without a terminal; its result.
+    Under Wine a run that outlasts timeout reports what Wine was doing."""
     started = time.monotonic()
-    proc = subprocess.run(argv, stdin=subprocess.DEVNULL,
-                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout,
-                          env=run_env)
-    return ToolResult(proc.stdout.decode("latin-1"), proc.stderr.decode("utf-8", "replace"),
+    proc = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, env=env)
+    try:
+        stdout, stderr = proc.communicate(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        state = wine.describe_hang(proc) if wine.ACTIVE else ""
+        proc.kill()
+        proc.communicate()
+        raise AssertionError("%s ran longer than %s s%s" % (argv, timeout, state))
+    return ToolResult(stdout.decode("latin-1"), stderr.decode("utf-8", "replace"),
                       proc.returncode, time.monotonic() - started)
 
 

@@ -257,6 +257,19 @@ def tool_env(base, place=(), uid=None):
     return wine_env(session(place, uid).prefix, base)
 
 
+def describe_hang(proc):
+    """What a run that does not end was waiting for: whether the program
+    itself had ended (its pipes held by another process then), and Wine's
+    processes."""
+    ps = subprocess.run(["ps", "-eo", "pid,ppid,stat,etime,wchan:20,args"], stdout=subprocess.PIPE,
+                        stderr=subprocess.DEVNULL, text=True).stdout
+    wine_lines = [line for line in ps.splitlines()[1:]
+                  if "wine" in line.lower() or ".exe" in line.lower()]
+    return "\nprogram %s\nWine's processes:\n%s" % (
+        "ended with %s" % proc.poll() if proc.poll() is not None else "still running",
+        "\n".join(wine_lines))
+
+
 def normalise(stdout):
     """Standard output as the Linux build writes it: a Windows console
     program ends its lines with CR LF."""
