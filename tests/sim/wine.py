@@ -143,13 +143,17 @@ class Session:
             subprocess.run(["cp", "-a", base, self.prefix], check=True)
             with contextlib.suppress(FileNotFoundError):
                 os.unlink(os.path.join(self.prefix, "wineserver"))
+            # The user may not reach the build folder (a clone in a private
+            # temporary folder): the session runs a copy of the program.
+            shutil.copy2(EXE, os.path.join(self.folder, os.path.basename(EXE)))
             subprocess.run(["chown", "-R", "%d:%d" % (uid, uid), self.folder], check=True)
+        self.exe = EXE if uid is None or uid == os.getuid() else os.path.join(self.folder, os.path.basename(EXE))
         self.env = wine_env(self.prefix)
         self.closed = False
         try:
             _quiet_run(self.command([WINESERVER, "-p"]), self.env)
             # The first program starts the drivers; a run later waits on none of that.
-            _quiet_run(self.command([WINE, EXE, "NOWARN"]), self.env, check=False)
+            _quiet_run(self.command([WINE, self.exe, "NOWARN"]), self.env, check=False)
             # COMn leads where the Linux side maps it (the drivers may have
             # linked the machine's own ports meanwhile).
             for number in all_com_numbers():
@@ -161,15 +165,16 @@ class Session:
     def user(self):
         if self.uid is None:
             return []
+        # Wine maps the working folder too: start in the session's own.
         return ["setpriv", "--reuid=%d" % self.uid, "--regid=%d" % self.uid, "--clear-groups",
-                "--inh-caps=-all", "--bounding-set=-all"]
+                "--inh-caps=-all", "--bounding-set=-all", "env", "-C", self.folder]
 
     def command(self, argv):
         """argv run in the session's place, as its user."""
         return self.place + self.user() + list(argv)
 
     def tool_command(self, words):
-        return self.command([WINE, EXE] + [str(w) for w in words])
+        return self.command([WINE, self.exe] + [str(w) for w in words])
 
     def link_com(self, number, target):
         """Wine's COMnumber leads to target (a path as the server sees it)."""
