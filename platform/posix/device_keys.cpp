@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/friendly_name_fit.h"
 #include "platform/posix/com_names.h"
 
 // The kernel lays a serial port out like this (paths below /sys):
@@ -40,11 +41,6 @@ const char* const kFriendlyNameValue = "FriendlyName";
 const char* const kPortNameValue = "PortName";
 const char* const kComPrefix = "COM";
 const int kMaxUsbDepth = 4;
-// A text value must fit the 260-byte buffer it is read with: 259 bytes and
-// the terminating zero. A longer one would not read at all.
-const size_t kMaxTextValueBytes = 259;
-// A UTF-8 character has at most three bytes after its first.
-const int kMaxUtf8ContinuationBytes = 3;
 
 struct SerialDeviceKey {
     std::string strEnumerator;
@@ -135,20 +131,6 @@ std::string FindUpwards(const std::string& strStart, const char* pszAttribute)
     return std::string();
 }
 
-// strText cut to at most nMaxBytes; the cut steps back to the first byte of
-// a UTF-8 character rather than split it.
-std::string CutToBytes(const std::string& strText, size_t nMaxBytes)
-{
-    if (strText.size() <= nMaxBytes)
-        return strText;
-    size_t nCut = nMaxBytes;
-    for (int nStep = 0; nStep < kMaxUtf8ContinuationBytes && nCut > 0 &&
-                        (static_cast<unsigned char>(strText[nCut]) & 0xC0) == 0x80;
-         ++nStep)
-        --nCut;
-    return strText.substr(0, nCut);
-}
-
 // The product text (cut so that the whole name fits a text value) and the
 // COM name after it, as Windows shows a port.
 std::string FriendlyNameOf(const std::string& strProduct, int nComNumber)
@@ -157,7 +139,7 @@ std::string FriendlyNameOf(const std::string& strProduct, int nComNumber)
     std::snprintf(szSuffix, sizeof szSuffix, " (%s%d)", kComPrefix, nComNumber);
     const std::string strSuffix = szSuffix;
     const std::string strName = strProduct.empty() ? std::string(kDefaultFriendlyName) : strProduct;
-    return TrimText(CutToBytes(strName, kMaxTextValueBytes - strSuffix.size())) + strSuffix;
+    return FitFriendlyName(TrimText(strName), strSuffix);
 }
 
 // A ttyS port with a UART behind it: a fixed port.

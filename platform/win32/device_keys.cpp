@@ -4,6 +4,8 @@
 // instance's "FriendlyName" and its "Device Parameters\PortName".
 #include "platform/win32/device_keys.h"
 
+#include "platform/common/friendly_name_fit.h"
+
 #include <string>
 #include <vector>
 
@@ -79,12 +81,22 @@ bool ReadText(const COpenKey& key, const char* pszValueName, std::string& strTex
     return true;
 }
 
+// A friendly name too long for the listing's read keeps its " (COMn)" end
+// and loses the end of the device's name instead, so the port is listed.
+std::string FitPortName(const std::string& strName)
+{
+    const size_t nSuffix = strName.rfind(" (");
+    if (nSuffix == std::string::npos)
+        return FitFriendlyName(strName, std::string());
+    return FitFriendlyName(strName.substr(0, nSuffix), strName.substr(nSuffix));
+}
+
 void CopyInstance(const COpenKey& instance, const std::string& strPath, CDeviceKeyWriter& writer)
 {
     writer.AddKey(strPath);
     std::string strText;
     if (ReadText(instance, kFriendlyNameValue, strText))
-        writer.SetText(strPath, kFriendlyNameValue, strText);
+        writer.SetText(strPath, kFriendlyNameValue, FitPortName(strText));
     const COpenKey parameters(instance.Get(), kDeviceParametersKey);
     if (ReadText(parameters, kPortNameValue, strText))
         writer.SetText(strPath + "\\" + kDeviceParametersKey, kPortNameValue, strText);

@@ -69,8 +69,8 @@ TEST_F(DeviceKeysFromRegistryTest, CopiesTheNamesAndPortsOfTheThreeEnumerators)
     Put("FTDIBUS\\VID_0403+PID_6001+A1\\0000\\Device Parameters", "PortName", REG_SZ, std::string("COM5\0", 5));
     Put("ACPI\\PNP0501\\1", "FriendlyName", REG_SZ, "Communications Port (COM1)");
     Put("ACPI\\PNP0501\\1\\Device Parameters", "PortName", REG_SZ, "COM1");
-    Put("USB\\VID_2341&PID_0043\\7", "FriendlyName", REG_SZ, "Arduino Uno (COM9)");
-    Put("USB\\VID_2341&PID_0043\\7\\Device Parameters", "PortName", REG_SZ, "COM9");
+    Put("USB\\VID_1234&PID_5678\\7", "FriendlyName", REG_SZ, "USB Serial Device (COM9)");
+    Put("USB\\VID_1234&PID_5678\\7\\Device Parameters", "PortName", REG_SZ, "COM9");
     // Other enumerators are not the port listing's business.
     Put("PCI\\VEN_8086\\3", "FriendlyName", REG_SZ, "Some bridge");
 
@@ -80,8 +80,8 @@ TEST_F(DeviceKeysFromRegistryTest, CopiesTheNamesAndPortsOfTheThreeEnumerators)
         {kEnum + "FTDIBUS\\VID_0403+PID_6001+A1\\0000\\Device Parameters|PortName", "COM5"},
         {kEnum + "ACPI\\PNP0501\\1|FriendlyName", "Communications Port (COM1)"},
         {kEnum + "ACPI\\PNP0501\\1\\Device Parameters|PortName", "COM1"},
-        {kEnum + "USB\\VID_2341&PID_0043\\7|FriendlyName", "Arduino Uno (COM9)"},
-        {kEnum + "USB\\VID_2341&PID_0043\\7\\Device Parameters|PortName", "COM9"},
+        {kEnum + "USB\\VID_1234&PID_5678\\7|FriendlyName", "USB Serial Device (COM9)"},
+        {kEnum + "USB\\VID_1234&PID_5678\\7\\Device Parameters|PortName", "COM9"},
     };
     EXPECT_EQ(writer.m_mapValues, expected);
     EXPECT_EQ(writer.m_setKeys.count(kEnum + "PCI"), 0u);
@@ -90,14 +90,28 @@ TEST_F(DeviceKeysFromRegistryTest, CopiesTheNamesAndPortsOfTheThreeEnumerators)
 TEST_F(DeviceKeysFromRegistryTest, KeepsDevicesWithoutPortsAndSkipsValuesThatAreNoText)
 {
     // A USB device that is no serial port: its keys come, without values.
-    Put("USB\\VID_046D&PID_C52B\\5&1", "FriendlyName", REG_DWORD, std::string("\x01\0\0\0", 4));
-    Put("USB\\VID_046D&PID_C52B\\5&1\\Device Parameters", "PortName", REG_BINARY, "COM3");
+    Put("USB\\VID_1111&PID_2222\\5&1", "FriendlyName", REG_DWORD, std::string("\x01\0\0\0", 4));
+    Put("USB\\VID_1111&PID_2222\\5&1\\Device Parameters", "PortName", REG_BINARY, "COM3");
     Put("USB\\ROOT_HUB30\\4&2");
 
     const CRecordingWriter writer = Populate();
     EXPECT_TRUE(writer.m_mapValues.empty());
-    EXPECT_EQ(writer.m_setKeys.count(kEnum + "USB\\VID_046D&PID_C52B\\5&1"), 1u);
+    EXPECT_EQ(writer.m_setKeys.count(kEnum + "USB\\VID_1111&PID_2222\\5&1"), 1u);
     EXPECT_EQ(writer.m_setKeys.count(kEnum + "USB\\ROOT_HUB30\\4&2"), 1u);
+}
+
+TEST_F(DeviceKeysFromRegistryTest, ALongFriendlyNameIsCutBeforeItsComName)
+{
+    // The listing reads a name through a 260-byte buffer: 259 bytes at most.
+    Put("USB\\VID_1234&PID_5678\\8", "FriendlyName", REG_SZ, std::string(300, 'x') + " (COM12)");
+    Put("USB\\VID_1234&PID_5678\\9", "FriendlyName", REG_SZ, std::string(251, 'y') + " (COM13)");
+
+    const CRecordingWriter writer = Populate();
+    EXPECT_EQ(writer.m_mapValues.at(kEnum + "USB\\VID_1234&PID_5678\\8|FriendlyName"),
+              std::string(251, 'x') + " (COM12)");
+    // A name that fits exactly is left whole.
+    EXPECT_EQ(writer.m_mapValues.at(kEnum + "USB\\VID_1234&PID_5678\\9|FriendlyName"),
+              std::string(251, 'y') + " (COM13)");
 }
 
 TEST_F(DeviceKeysFromRegistryTest, AnAbsentTreeGivesNoKeys)
