@@ -78,7 +78,7 @@ bool GetConfigOver(const CModuleLink& link, bool bVersionOnly)
         return ReportAndSucceed(kInvalidModuleModelNumber);
     // The Ethernet handler reads the serial number itself: it has no step.
     bool bSerialNumber = link.IsEthernet() ? ReadSerialNumberOver(link)
-                                           : link.RunStep(&CToolContext::ComReadSerialNumber, nullptr);
+                                           : link.Context().ComReadSerialNumber(link.Port(), link.Baud());
     if (!bSerialNumber)
         return ReportAndSucceed(kFailedGetSerialNumber);
     if (!link.RunStep(&CToolContext::ComReadFirmwareVersion, &CToolContext::IpReadFirmwareVersion))

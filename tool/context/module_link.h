@@ -22,6 +22,8 @@ public:
     CToolContext& Context() const { return m_context; }
     bool IsEthernet() const { return m_bEthernet; }
     const CString& Ip() const { return m_strIp; }
+    int Port() const { return m_nPort; }
+    int Baud() const { return m_nBaud; }
 
     // The register operations of the link's master; see register_operations.h.
     bool ReadRegister(int nRegister, CString& strValue) const;
