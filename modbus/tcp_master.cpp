@@ -66,9 +66,16 @@ bool HasZeroHeader(const std::uint8_t* pReply)
     return pReply[0] == 0 && pReply[1] == 0 && pReply[2] == 0 && pReply[3] == 0 && pReply[4] == 0;
 }
 
+// The length of the frame a reply's header announces: the header and the
+// length field's count of bytes after it.
+int AnnouncedLength(const std::uint8_t* pReply)
+{
+    return kHeaderLength + pReply[4] * 256 + pReply[5];
+}
+
 // True once the reply needs no more bytes: the frame its header announces
-// (6 + length) has arrived, up to nMostWanted bytes. A read reply whose first
-// five bytes are not all zero is refused whatever follows, so it needs none.
+// has arrived, up to nMostWanted bytes. A read reply whose first five bytes
+// are not all zero is refused whatever follows, so it needs none.
 bool IsReplyComplete(const std::uint8_t* pReply, int nRead, int nMostWanted, bool bRefusesBadHeader)
 {
     if (nRead >= nMostWanted)
@@ -77,7 +84,18 @@ bool IsReplyComplete(const std::uint8_t* pReply, int nRead, int nMostWanted, boo
         return true;
     if (nRead < kHeaderLength)
         return false;
-    return nRead >= kHeaderLength + pReply[4] * 256 + pReply[5];
+    return nRead >= AnnouncedLength(pReply);
+}
+
+// How much of what arrived is the reply: its frame and nothing past it (a
+// gateway may send a second frame in the same segment, whose header must
+// never be read as values), but no more than arrived.
+int ReplyFrameLength(const std::uint8_t* pReply, int nRead)
+{
+    if (nRead < kHeaderLength)
+        return nRead;
+    const int nAnnounced = AnnouncedLength(pReply);
+    return nAnnounced < nRead ? nAnnounced : nRead;
 }
 
 // Gathers a reply that the first wait found readable. TCP is a stream, so a
@@ -178,8 +196,10 @@ bool CTcpMaster::RunReadTransaction()
             nStatus = nError;
         else if (nReady == 0)
             nStatus = kWsaeNotSock;
-        else
+        else {
             nStatus = GatherReply(client, sock, nWaitStart, kReplyBufferSize, true, reply, nRead);
+            nRead = ReplyFrameLength(reply, nRead);
+        }
     }
     if (nStatus == kNetSuccess) {
         if (nRead < kMinReplyLength || !HasZeroHeader(reply))
@@ -219,6 +239,7 @@ bool CTcpMaster::RunWriteTransaction(int nValue, bool bReadReply)
         int nRead = 0;
         // Nothing past the 12-byte echo is examined, so no more is awaited.
         nStatus = GatherReply(client, sock, nWaitStart, kWriteEchoLength, false, reply, nRead);
+        nRead = ReplyFrameLength(reply, nRead);
         if (nStatus == kNetSuccess && nRead < kMinReplyLength)
             nStatus = kWsaeConnReset;
         else if (nStatus == kNetSuccess)

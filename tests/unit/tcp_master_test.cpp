@@ -97,9 +97,12 @@ TEST_F(TcpMasterTest, RequestFrames)
     EXPECT_EQ(client.requests.back(), (Bytes{0, 0, 0, 0, 0, 6, 0xFE, 0x03, 0x00, 0x01, 0xAB, 0xCD}));
 }
 
+// A reply to a read whose data bytes count 1, 2, 3, ...; its length field
+// covers them all, as far as its low byte can tell (the high byte stays 0).
 Bytes ReadReply(std::uint8_t nFunction, std::uint8_t nByteCount, int nDataBytes)
 {
-    Bytes reply = {0, 0, 0, 0, 0, 0, 0xFF, nFunction, nByteCount};
+    const int nLength = 3 + nDataBytes < 0xFF ? 3 + nDataBytes : 0xFF;
+    Bytes reply = {0, 0, 0, 0, 0, static_cast<std::uint8_t>(nLength), 0xFF, nFunction, nByteCount};
     for (int i = 0; i < nDataBytes; ++i)
         reply.push_back(static_cast<std::uint8_t>(i + 1));
     return reply;
@@ -121,8 +124,10 @@ TEST_F(TcpMasterTest, ReadReplyChecks)
     protocol[3] = 1;
     Bytes lengthHigh = ReadReply(3, 2, 2);
     lengthHigh[4] = 1;
-    Bytes lengthLow = ReadReply(3, 2, 2);
-    lengthLow[5] = 0x77;
+    Bytes lengthPastTheEnd = ReadReply(3, 2, 2);
+    lengthPastTheEnd[5] = 0x77;
+    Bytes lengthShortOfTheValues = ReadReply(3, 2, 2);
+    lengthShortOfTheValues[5] = 4;
     Bytes otherUnit = ReadReply(3, 2, 2);
     otherUnit[6] = 1;
     const ReadReplyCase cases[] = {
@@ -130,7 +135,8 @@ TEST_F(TcpMasterTest, ReadReplyChecks)
         {"transaction identifier not 0", tid, 1, 10061, 0},
         {"protocol identifier not 0", protocol, 1, 10061, 0},
         {"length high byte not 0", lengthHigh, 1, 10061, 0},
-        {"length low byte not examined", lengthLow, 1, 0, 1},
+        {"length past what arrived: judged on what arrived", lengthPastTheEnd, 1, 0, 1},
+        {"length short of the values", lengthShortOfTheValues, 1, 10061, 0},
         {"unit not examined", otherUnit, 1, 0, 1},
         {"exception", ReadReply(0x83, 2, 0), 1, 10053, 0},
         {"other function", ReadReply(4, 2, 2), 1, 10061, 0},
@@ -145,7 +151,8 @@ TEST_F(TcpMasterTest, ReadReplyChecks)
         {"half a value short", ReadReply(3, 3, 3), 2, 10061, 0},
         {"the request itself", Bytes{0, 0, 0, 0, 0, 6, 0xFF, 3, 0, 0, 0, 1}, 1, 10061, 0},
         {"byte count 0x80 is positive", ReadReply(3, 0x80, 128), 64, 0, 64},
-        {"byte count 0xFE fills 127 slots", ReadReply(3, 0xFE, 4096 - 9), 127, 0, 127},
+        {"byte count 0xFC fills 126 slots", ReadReply(3, 0xFC, 252), 126, 0, 126},
+        {"127 values do not fit in a frame", ReadReply(3, 0xFE, 4096 - 9), 127, 10061, 0},
         {"no byte count can carry 128 registers", ReadReply(3, 0xFF, 4096 - 9), 128, 10061, 0},
         {"more data than the byte count", ReadReply(3, 2, 40), 1, 0, 1},
     };
@@ -287,6 +294,74 @@ TEST_F(TcpMasterTest, ReplyCutShortByTheCloseIsJudgedOnWhatArrived)
     EXPECT_FALSE(tcp.RunReadTransaction());
     EXPECT_EQ(tcp.m_nLastError, 10061);
     EXPECT_EQ(client.nNowMs, 100);  // no wait beyond the close
+}
+
+Bytes Joined(Bytes first, const Bytes& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+const Bytes kEcho = {0, 0, 0, 0, 0, 6, 0xFF, 0x06, 0x00, 0x0C, 0x00, 0x00};  // of 0 to register 13
+
+struct FrameCase {
+    const char* pszName;
+    bool bWrite;  // a write of 0 to register 13, else a read of registers 1-2
+    Bytes reply;  // all in one segment
+    bool bSilentAfter;  // the peer then keeps the line open, else it closes
+    int nStatus;
+    int nWaitedMs;
+};
+
+// A reply is its frame (6 + length bytes) and nothing past it: bytes after
+// it, such as a gateway's next frame in the same segment, are never read as
+// values, and a frame too short for its byte count or its echo is refused.
+TEST_F(TcpMasterTest, ReplyIsItsFrameAndNothingPastIt)
+{
+    const Bytes reply = FramedReply({74, 10});
+    Bytes longerThanArrived = reply;
+    longerThanArrived[5] = 0x20;
+    Bytes echoLongerThanArrived = kEcho;
+    echoLongerThanArrived[5] = 0x20;
+    const FrameCase cases[] = {
+        {"read: a frame, then the next one", false, Joined(reply, FramedReply({0x1111, 0x2222})), false, 0, 0},
+        {"read: a frame, then stray bytes", false, Joined(reply, {0xDE, 0xAD}), false, 0, 0},
+        {"read: a frame without its values, then the whole reply", false,
+         Joined({0, 0, 0, 0, 0, 3, 0xFF, 0x03, 0x04}, reply), false, 10061, 0},
+        {"read: a frame with one value of two, then the whole reply", false,
+         Joined({0, 0, 0, 0, 0, 5, 0xFF, 0x03, 0x04, 0x00, 0x4A}, reply), false, 10061, 0},
+        {"read: byte count past the frame's end, then stray bytes", false,
+         Joined({0, 0, 0, 0, 0, 5, 0xFF, 0x03, 0x04, 0x00, 0x4A}, {0x00, 0x0A}), false, 10061, 0},
+        {"read: a frame announced longer than what arrived in 3 s", false, longerThanArrived, true, 0, 3000},
+        {"read: ... and its byte count past what arrived", false,
+         Bytes(longerThanArrived.begin(), longerThanArrived.end() - 2), true, 10061, 3000},
+        {"write: the echo, then the next frame", true, Joined(kEcho, FramedReply({1})), false, 0, 0},
+        {"write: a frame short of the echo, then the echo", true,
+         Joined({0, 0, 0, 0, 0, 4, 0xFF, 0x06, 0x00, 0x0C}, kEcho), false, 10061, 0},
+        {"write: an eight-byte frame, then the echo", true, Joined({0, 0, 0, 0, 0, 2, 0xFF, 0x06}, kEcho), false,
+         10054, 0},
+        {"write: an echo announced longer than it is", true, echoLongerThanArrived, true, 0, 0},
+    };
+    for (const FrameCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        client.nNowMs = 0;
+        TcpSession session = Replying(c.reply);
+        session.bSilentAfter = c.bSilentAfter;
+        client.sessions.push_back(session);
+        if (c.bWrite) {
+            ConfigureWrite(13);
+            EXPECT_EQ(tcp.RunWriteTransaction(0, true), c.nStatus == 0);
+        } else {
+            ConfigureRead(1, 2);
+            EXPECT_EQ(tcp.RunReadTransaction(), c.nStatus == 0);
+            const bool bRead = c.nStatus == 0;
+            EXPECT_EQ(tcp.m_anValues[0], bRead ? 74 : 0);
+            EXPECT_EQ(tcp.m_anValues[1], bRead ? 10 : 0);
+            EXPECT_EQ(tcp.m_anValues[2], 0);
+        }
+        EXPECT_EQ(tcp.m_nLastError, c.nStatus);
+        EXPECT_EQ(client.nNowMs, c.nWaitedMs);
+    }
 }
 
 TEST_F(TcpMasterTest, WriteEchoInSegments)
