@@ -78,6 +78,8 @@ class TcpSelfTest(unittest.TestCase):
         cases = [
             (dict(kind="exception", code=4), bytes.fromhex("000000000003ff8304")),
             (dict(kind="transaction_id", tid=7), bytes.fromhex("000700000005ff0302004a")),
+            (dict(kind="short_frame"), bytes.fromhex("000000000003ff0302") + normal),
+            (dict(kind="short_frame", keep=3), bytes.fromhex("000000000004ff030200") + normal),
             (dict(kind="wrong_function"), bytes.fromhex("000000000005ff0402004a")),
             (dict(kind="wrong_unit", unit=1), bytes.fromhex("000000000005010302004a")),
             (dict(kind="short", length=8), normal[:8]),

@@ -150,6 +150,9 @@ class Fault:
     wrong_function  the reply carries another function code [function=4]
     close           TCP: the connection is closed without a reply
     transaction_id  TCP: the reply carries another transaction id [tid=1]
+    short_frame     TCP: a frame holding only the first bytes of the reply's
+                    PDU [keep=2: a read reply's function and byte count, no
+                    values], then the whole reply, in one segment
     echo            the request itself comes back (a line that hears its own
                     transmission)
     ignore_write    a write is acknowledged but not stored
@@ -162,12 +165,12 @@ class Fault:
     for all)."""
 
     KINDS = ("silence", "exception", "bad_crc", "short", "split", "delay", "late", "wrong_unit",
-             "wrong_function", "close", "transaction_id", "echo", "ignore_write", "raw")
+             "wrong_function", "close", "transaction_id", "short_frame", "echo", "ignore_write", "raw")
     DEFAULTS = {"exception": {"code": 2}, "short": {"length": 3},
                 "split": {"at": 3, "gap": 0.3}, "delay": {"seconds": 1.0},
                 "late": {"seconds": 8.0},
                 "wrong_unit": {"unit": 0x11}, "wrong_function": {"function": 4},
-                "transaction_id": {"tid": 1}, "raw": {"data": b""}}
+                "transaction_id": {"tid": 1}, "short_frame": {"keep": 2}, "raw": {"data": b""}}
 
     def __init__(self, kind, link=None, function=None, register=None, times=None, after=0,
                  **params):
