@@ -15,9 +15,14 @@ std::int64_t GetPingTime()
     return g_pingClockHook ? g_pingClockHook() : GetCurrentTimeValue();
 }
 
+// Only an echo reply is an answer. Any other status (an ICMP error such as
+// a TTL expired in transit) stays its own number, so that the ping line
+// names it and the caller sees a failed echo.
 int MapEchoStatus(int nStatus)
 {
     switch (nStatus) {
+    case kIcmpStatusSuccess:
+        return kEchoAnswered;
     case kIcmpStatusDestNetUnreachable:
         return kEchoNetUnreachable;
     case kIcmpStatusDestHostUnreachable:
@@ -25,7 +30,7 @@ int MapEchoStatus(int nStatus)
     case kIcmpStatusRequestTimedOut:
         return kEchoTimedOut;
     default:
-        return kEchoAnswered;
+        return nStatus;
     }
 }
 

@@ -14,9 +14,11 @@
 namespace {
 
 constexpr int kMaxEchoData = 64;
-// Room after the reply record and the data for an ICMP error message's
-// quoted header.
-constexpr int kErrorMessageRoom = 8;
+// Room after the reply record and the data for an ICMP error message: the
+// request's IP header (at most 60 bytes) and its first 8 bytes. Windows asks
+// for 8 bytes; Wine hands back the quoted header too and drops an error that
+// does not fit, so the echo would read as timed out.
+constexpr int kErrorMessageRoom = 60 + 8;
 
 }  // namespace
 

@@ -4,6 +4,7 @@ import re
 import unittest
 
 import sim
+from sim import icmp_peer
 from toolrun import golden
 
 MODEL_LINE = "Model: DX72R Series (74-10)\n"
@@ -27,11 +28,19 @@ def usage_text():
     return golden("usage.txt")
 
 
-def ping_block(address, status_text):
+def ping_block(address, status_texts):
     """The ping's output as a pattern: two empty lines, the heading and
-    three dated lines with the same status text."""
-    line = PING_TIME + "\t" + re.escape(address) + "\t" + re.escape(status_text) + "\n"
-    return "\n\nPinging module\\.\\.\\.\n" + line * 3
+    three dated lines, with one status text for all three or a list of three."""
+    if isinstance(status_texts, str):
+        status_texts = [status_texts] * 3
+    lines = "".join(PING_TIME + "\t" + re.escape(address) + "\t" + re.escape(text) + "\n"
+                    for text in status_texts)
+    return "\n\nPinging module\\.\\.\\.\n" + lines
+
+
+def ping_warning(address, netmask):
+    """The line after a ping whose last echo got no echo reply."""
+    return "\nVerify computer is configured with same subnet as %s,%s\n" % (address, netmask)
 
 
 def answered_set_ip_output(address, netmask, gateway, before=""):
@@ -60,14 +69,38 @@ class UnansweredNetwork:
         self.net = sim.NetnsRig()
         test.addCleanup(self.net.close)
         self.computer = self.net.add_namespace()
-        beyond = self.net.add_namespace()
-        self.net.link(self.computer, "10.78.0.1/24", beyond, "10.78.0.2/24")
+        self.beyond = self.net.add_namespace()
+        self.net.link(self.computer, "10.78.0.1/24", self.beyond, "10.78.0.2/24")
         self.net.run(self.computer, ["ip", "route", "add", "10.99.0.0/24", "via", "10.78.0.2"], check=True)
-        self.net.run(beyond, ["sysctl", "-qw", "net.ipv4.ip_forward=0"], check=True)
+        self.net.run(self.beyond, ["sysctl", "-qw", "net.ipv4.ip_forward=0"], check=True)
 
     def prefix(self, inner=()):
         """Command prefix that runs the program in the computer's namespace."""
         return self.net.command(self.computer, list(inner))
+
+    def serve_module(self, test, address="127.0.0.5"):
+        """A default module on Modbus/TCP at address in the computer's namespace."""
+        module = sim.Module()
+        test.addCleanup(module.close)
+        server = sim.TcpServer(module, address, netns=self.computer).start()
+        test.addCleanup(server.stop)
+        return module
+
+
+class IcmpErrorNetwork(UnansweredNetwork):
+    """As UnansweredNetwork, but the second namespace takes in the echoes to
+    NEW_ADDRESS and, from its own link address as a router on the way would,
+    answers the n-th with the ICMP error errors[n] (sim.icmp_peer) instead of
+    an echo reply. datagram: the program's namespace grants ICMP datagram
+    sockets, so that the Linux build takes one instead of a raw socket."""
+
+    def __init__(self, test, errors, datagram):
+        super().__init__(test)
+        self.net.run(self.beyond, ["ip", "addr", "add", self.NEW_ADDRESS + "/32", "dev", "lo"], check=True)
+        groups = "0 2147483647" if datagram else "1 0"
+        self.net.run(self.computer, ["sysctl", "-qw", "net.ipv4.ping_group_range=" + groups], check=True)
+        self.peer = icmp_peer.IcmpErrorPeer(self.net, self.beyond, errors)
+        test.addCleanup(self.peer.close)
 
 
 class SerialCase(unittest.TestCase):

@@ -5,7 +5,7 @@ import unittest
 
 import sim
 from settings_setup import (COM, IP_CONFIG_PROGRESS, MODEL_LINE, PING_TIMED_OUT, SerialCase, UnansweredNetwork,
-                            ip_config_lines, ping_block)
+                            ip_config_lines, ping_block, ping_warning)
 
 
 class ComSetIpUnansweredTest(SerialCase):
@@ -16,7 +16,7 @@ class ComSetIpUnansweredTest(SerialCase):
         res = sim.run_tool("COMSETIP", COM, "19200", new, mask, "10.99.0.1",
                            prefix=network.prefix(self.rig.command([])))
         expected = (re.escape(MODEL_LINE + IP_CONFIG_PROGRESS) + ping_block(new, PING_TIMED_OUT) +
-                    re.escape("\nVerify computer is configured with same subnet as %s,%s\n" % (new, mask)) +
+                    re.escape(ping_warning(new, mask)) +
                     "\n\n" + re.escape(ip_config_lines(new, mask, "10.99.0.1")))
         self.assertRegex(res.stdout, "^" + expected + r"\Z")
         self.assertEqual(res.status, 0)

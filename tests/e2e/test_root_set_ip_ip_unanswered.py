@@ -4,20 +4,17 @@ import re
 import unittest
 
 import sim
-from settings_setup import IP_CONFIG_PROGRESS, PING_TIMED_OUT, UnansweredNetwork, ping_block
+from settings_setup import IP_CONFIG_PROGRESS, PING_TIMED_OUT, UnansweredNetwork, ping_block, ping_warning
 
 
 class IpSetIpUnansweredTest(unittest.TestCase):
     def test_warning_and_no_read_back(self):
         network = UnansweredNetwork(self)
-        module = sim.Module()
-        self.addCleanup(module.close)
-        server = sim.TcpServer(module, "127.0.0.5", netns=network.computer).start()
-        self.addCleanup(server.stop)
+        module = network.serve_module(self)
         new, mask = network.NEW_ADDRESS, network.NETMASK
         res = sim.run_tool("IPSETIP", "127.0.0.5", new, mask, "0.0.0.0", prefix=network.prefix())
         expected = (re.escape(IP_CONFIG_PROGRESS) + ping_block(new, PING_TIMED_OUT) +
-                    re.escape("\nVerify computer is configured with same subnet as %s,%s\n" % (new, mask)))
+                    re.escape(ping_warning(new, mask)))
         self.assertRegex(res.stdout, "^" + expected + r"\Z")
         self.assertEqual(res.status, 0)
         self.assertEqual(module.writes()[-1], (34, 111))

@@ -1,10 +1,11 @@
 // Recognising the answer to our own echo request among the ICMP packets a
-// socket receives, one real echo, and an echo that waits among a flood of
-// packets meant for others.
+// socket receives, one real echo, an echo that waits among a flood of
+// packets meant for others, and echoes that a peer answers with ICMP errors.
 #include <gtest/gtest.h>
 
 #include <net/if.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -15,9 +16,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "net/net_status_texts.h"
 #include "platform/icmp_echo.h"
 #include "platform/posix/icmp_packets.h"
 
@@ -164,9 +168,9 @@ TEST(IcmpEchoFacility, LoopbackAnswersAndAnUnroutedTextIsRefused)
 
 namespace {
 
-// Exit codes of the flooded echo, run in a child of its own network namespace.
-constexpr int kFloodPassed = 0;
-constexpr int kFloodSkipped = 77;
+// Exit codes of a check run in a child of its own network namespace.
+constexpr int kChildPassed = 0;
+constexpr int kChildSkipped = 77;
 constexpr int kFloodAnswered = 1;
 constexpr int kFloodTooShort = 2;
 constexpr int kFloodTooLong = 3;
@@ -202,7 +206,7 @@ int EchoWhileFlooded()
     const int fdFlood = socket(AF_INET, SOCK_RAW, IPPROTO_ICMP);
     const IcmpHandle hIcmp = OpenIcmpHandle();
     if (fdFlood < 0 || hIcmp == kInvalidIcmpHandle)
-        return kFloodSkipped;
+        return kChildSkipped;
     std::atomic<bool> bStop{false};
     std::thread flood([&] {
         struct sockaddr_in target {};
@@ -234,16 +238,46 @@ int EchoWhileFlooded()
         return kFloodAnswered;
     if (nMs < 2000 - 10)  // the deadline is counted in whole milliseconds
         return kFloodTooShort;
-    return nMs < 2000 + 300 ? kFloodPassed : kFloodTooLong;
+    return nMs < 2000 + 300 ? kChildPassed : kFloodTooLong;
 }
 
-int RunFloodedEchoInNewNetwork(const char* pszPingGroups)
+// A network of its own for this process, with loopback up, echo requests
+// left unanswered by the kernel, and ICMP datagram sockets granted to the
+// groups in pszPingGroups ("1 0": nobody, so the layer takes a raw socket;
+// "0 0": the root group).
+bool EnterNewNetwork(const char* pszPingGroups)
 {
-    if (unshare(CLONE_NEWNET) != 0 || !BringLoopbackUp() ||
-        !WriteSetting("/proc/sys/net/ipv4/icmp_echo_ignore_all", "1") ||
-        !WriteSetting("/proc/sys/net/ipv4/ping_group_range", pszPingGroups))
-        return kFloodSkipped;
-    return EchoWhileFlooded();
+    return unshare(CLONE_NEWNET) == 0 && BringLoopbackUp() &&
+           WriteSetting("/proc/sys/net/ipv4/icmp_echo_ignore_all", "1") &&
+           WriteSetting("/proc/sys/net/ipv4/ping_group_range", pszPingGroups);
+}
+
+// Runs pfnCheck in a child process in a new network (EnterNewNetwork) and
+// returns its exit code; -1 when the child could not be run or did not exit.
+int RunInNewNetwork(const char* pszPingGroups, int (*pfnCheck)())
+{
+    const pid_t child = fork();
+    if (child < 0)
+        return -1;
+    if (child == 0)
+        _exit(EnterNewNetwork(pszPingGroups) ? pfnCheck() : kChildSkipped);
+    int nWaitStatus = 0;
+    if (waitpid(child, &nWaitStatus, 0) != child || !WIFEXITED(nWaitStatus))
+        return -1;
+    return WEXITSTATUS(nWaitStatus);
+}
+
+// Runs pfnCheck in a new network once with the raw socket ("1 0" grants
+// datagram sockets to nobody) and once with the datagram socket ("0 0": to
+// the root group); skips the test where no namespace can be made.
+void ExpectPassedWithEachSocketKind(int (*pfnCheck)())
+{
+    for (const char* pszPingGroups : {"1 0", "0 0"}) {
+        const int nCode = RunInNewNetwork(pszPingGroups, pfnCheck);
+        if (nCode == kChildSkipped)
+            GTEST_SKIP() << "needs root to make a network namespace";
+        EXPECT_EQ(nCode, kChildPassed) << pszPingGroups;
+    }
 }
 
 // The echo waits its 2000 ms and no longer, however many unrelated ICMP
@@ -251,19 +285,124 @@ int RunFloodedEchoInNewNetwork(const char* pszPingGroups)
 // them) and with the datagram socket.
 TEST(IcmpEchoFacility, UnrelatedTrafficDoesNotStretchTheTimeOut)
 {
-    // "1 0" grants datagram sockets to nobody; "0 0" to the root group.
-    for (const char* pszPingGroups : {"1 0", "0 0"}) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
-            _exit(RunFloodedEchoInNewNetwork(pszPingGroups));
-        int nWaitStatus = 0;
-        ASSERT_EQ(waitpid(child, &nWaitStatus, 0), child);
-        ASSERT_TRUE(WIFEXITED(nWaitStatus));
-        const int nCode = WEXITSTATUS(nWaitStatus);
-        if (nCode == kFloodSkipped)
-            GTEST_SKIP() << "needs root to make a network namespace";
-        EXPECT_EQ(nCode, kFloodPassed) << pszPingGroups;
+    ExpectPassedWithEachSocketKind(EchoWhileFlooded);
+}
+
+// (type, code) of an ICMP error and the status the layer reports for it.
+struct ErrorKindCase {
+    const char* pszName;
+    std::uint8_t nType;
+    std::uint8_t nCode;
+    int nStatus;
+    bool bRawOnly;  // the kernel keeps it from ICMP datagram sockets
+};
+
+const ErrorKindCase kErrorKinds[] = {
+    {"network unreachable", 3, 0, 11002, false},
+    {"host unreachable", 3, 1, 11003, false},
+    {"protocol unreachable", 3, 2, 11004, false},
+    {"port unreachable", 3, 3, 11005, false},
+    {"fragmentation needed", 3, 4, 11009, false},
+    {"source route failed", 3, 5, 11012, false},
+    {"host prohibited", 3, 10, 11003, false},
+    {"source quench", 4, 0, 11016, false},
+    {"ttl expired in transit", 11, 0, 11013, false},
+    // Linux drops a reassembly time-out before it reaches a datagram
+    // socket: there the echo simply times out.
+    {"ttl expired during reassembly", 11, 1, 11014, true},
+    {"parameter problem", 12, 0, 11015, false},
+};
+
+constexpr int kPeerMismatch = 1;
+
+// Answers every echo request that reaches this namespace with the ICMP error
+// of the current case, quoting the request's IP header and first 8 bytes as
+// a router does, until bStop.
+void AnswerWithErrors(int fdPeer, const std::atomic<const ErrorKindCase*>& current, const std::atomic<bool>& bStop)
+{
+    std::uint8_t request[1500];
+    while (!bStop) {
+        struct pollfd waiter {fdPeer, POLLIN, 0};
+        if (poll(&waiter, 1, 50) <= 0)
+            continue;
+        struct sockaddr_in from {};
+        socklen_t nFromSize = sizeof from;
+        const ssize_t nRead =
+            recvfrom(fdPeer, request, sizeof request, 0, reinterpret_cast<struct sockaddr*>(&from), &nFromSize);
+        const std::size_t nHeader = nRead >= 20 ? static_cast<std::size_t>(request[0] & 0x0F) * 4 : 0;
+        if (nHeader < 20 || static_cast<std::size_t>(nRead) < nHeader + 8 || request[nHeader] != 8)
+            continue;
+        const ErrorKindCase* pKind = current;
+        Bytes error = Icmp(pKind->nType, pKind->nCode, 0, 0);
+        error.insert(error.end(), request, request + nHeader + 8);
+        const std::uint16_t nChecksum = ComputeIcmpChecksum(error.data(), error.size());
+        error[2] = static_cast<std::uint8_t>(nChecksum >> 8);
+        error[3] = static_cast<std::uint8_t>(nChecksum);
+        sendto(fdPeer, error.data(), error.size(), 0, reinterpret_cast<struct sockaddr*>(&from), nFromSize);
+    }
+}
+
+// One echo per error kind to a loopback address whose every echo request the
+// peer answers with that error.
+int EchoEachErrorKind()
+{
+    const IcmpHandle hProbe = OpenIcmpHandle();
+    int nSocketType = 0;
+    socklen_t nLength = sizeof nSocketType;
+    const bool bDatagram = hProbe != kInvalidIcmpHandle &&
+                           getsockopt(static_cast<int>(hProbe), SOL_SOCKET, SO_TYPE, &nSocketType, &nLength) == 0 &&
+                           nSocketType == SOCK_DGRAM;
+    CloseIcmpHandle(hProbe);
+    const int fdPeer = socket(AF_INET, SOCK_RAW, IPPROTO_ICMP);
+    if (hProbe == kInvalidIcmpHandle || fdPeer < 0)
+        return kChildSkipped;
+    std::atomic<const ErrorKindCase*> current{&kErrorKinds[0]};
+    std::atomic<bool> bStop{false};
+    std::thread peer(AnswerWithErrors, fdPeer, std::cref(current), std::cref(bStop));
+    int nResult = kChildPassed;
+    const std::uint32_t nTarget = htonl(INADDR_LOOPBACK + 1);
+    const std::uint8_t data[1] = {0};
+    for (const ErrorKindCase& c : kErrorKinds) {
+        if (bDatagram && c.bRawOnly)
+            continue;
+        current = &c;
+        const IcmpHandle hIcmp = OpenIcmpHandle();
+        int nStatus = 0;
+        const int nAnswered = SendIcmpEchoRequest(hIcmp, nTarget, data, 1, 2000, nStatus);
+        CloseIcmpHandle(hIcmp);
+        if (nAnswered != 1 || nStatus != c.nStatus) {
+            std::fprintf(stderr, "%s: answered %d, status %d\n", c.pszName, nAnswered, nStatus);
+            nResult = kPeerMismatch;
+        }
+    }
+    bStop = true;
+    peer.join();
+    close(fdPeer);
+    return nResult;
+}
+
+// Each ICMP error a router may send about an echo request comes back as its
+// own status, with the datagram socket (IP_RECVERR) and with the raw one.
+TEST(IcmpEchoFacility, EachIcmpErrorAboutTheRequestIsReportedAsItsStatus)
+{
+    ExpectPassedWithEachSocketKind(EchoEachErrorKind);
+}
+
+// Every status the layer gives an ICMP message has its own text: an error
+// never prints as success nor as "Unknown network error.".
+TEST(IcmpPackets, EveryMappedStatusHasAText)
+{
+    const std::string unknown = GetNetErrorText(-1).GetString();
+    const std::string success = GetNetErrorText(0).GetString();
+    for (int nType = 0; nType < 256; ++nType) {
+        for (int nCode = 0; nCode < 256; ++nCode) {
+            const int nStatus = MapIcmpTypeToStatus(nType, nCode);
+            if (nStatus <= 0)
+                continue;
+            const std::string text = GetNetErrorText(nStatus).GetString();
+            EXPECT_NE(text, unknown) << nType << "/" << nCode;
+            EXPECT_NE(text, success) << nType << "/" << nCode;
+        }
     }
 }
 

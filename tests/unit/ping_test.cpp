@@ -98,32 +98,79 @@ private:
     CUtcTimeZone m_zone;
 };
 
-struct EchoCase {
+const char* const kAnsweredText = "Operation completed successfully.";
+const char* const kTimedOutText = "The request timed out.";
+const char* const kUnknownText = "Unknown network error.";
+
+// The status of an answer that came, the echo result it gives and the text
+// its ping line shows. Only an echo reply is an answer from the module;
+// every ICMP error either side of the layer reports is a failed echo.
+struct ReplyStatusCase {
     const char* pszName;
-    FakeAnswer answer;
-    int nExpected;
+    int nStatus;
+    int nResult;
+    const char* pszText;
 };
 
-const EchoCase kEchoCases[] = {
-    {"echo reply", {1, 0}, 0},
-    {"host unreachable", {1, 11003}, -4},
-    {"network unreachable", {1, 11002}, -5},
-    {"timed-out status", {1, 11010}, -6},
-    {"ttl expired counts as answered", {1, 11013}, 0},
-    {"port unreachable counts as answered", {1, 11005}, 0},
-    {"no reply within the time-out", {0, 11010}, 11010},
-    {"request could not be sent", {0, 11050}, 11050},
+const ReplyStatusCase kReplyStatusCases[] = {
+    {"echo reply", 0, 0, kAnsweredText},
+    {"network unreachable", 11002, -5, kUnknownText},
+    {"host unreachable", 11003, -4, kUnknownText},
+    {"timed-out status", 11010, -6, kUnknownText},
+    // 11001 to 11004 carry the host look-up texts.
+    {"protocol unreachable", 11004, 11004, "Valid hostname, no data record of requested type."},
+    {"port unreachable", 11005, 11005, "The destination port was unreachable."},
+    {"no resources", 11006, 11006, "Insufficient IP resources were available."},
+    {"bad option", 11007, 11007, "A bad IP option was specified."},
+    {"hardware error", 11008, 11008, "A hardware error occurred."},
+    {"packet too big", 11009, 11009, "The packet was too big."},
+    {"bad request", 11011, 11011, "A bad request."},
+    {"bad route", 11012, 11012, "A bad route."},
+    {"ttl expired in transit", 11013, 11013, "The time to live (TTL) expired in transit."},
+    {"ttl expired during reassembly", 11014, 11014, "The time to live expired during fragment reassembly."},
+    {"parameter problem", 11015, 11015, "A parameter problem."},
+    {"source quench", 11016, 11016,
+     "Datagrams are arriving too fast to be processed and datagrams may have been discarded."},
+    {"option too big", 11017, 11017, "An IP option was too big."},
+    {"bad destination", 11018, 11018, "A bad destination."},
+    {"general failure", 11050, 11050, "A general failure."},
 };
 
-TEST_F(PingTest, SendIcmpEchoMapsEachOutcomeAndClosesTheHandle)
+std::string PingOutput(const char* pszAddress, const std::vector<const char*>& arrTexts)
 {
-    for (const EchoCase& c : kEchoCases) {
+    std::string output = "\n\nPinging module...\n";
+    for (const char* pszText : arrTexts)
+        output += std::string("03-06-2022 09:05:07\t") + pszAddress + "\t" + pszText + "\n";
+    return output;
+}
+
+TEST_F(PingTest, OnlyAnEchoReplyIsAnAnswer)
+{
+    for (const ReplyStatusCase& c : kReplyStatusCases) {
         g_fake = FakeEcho();
-        g_fake.arrAnswers = {c.answer};
-        EXPECT_EQ(SendIcmpEcho("10.1.2.3"), c.nExpected) << c.pszName;
+        g_fake.arrAnswers = {{1, c.nStatus}};
+        EXPECT_EQ(SendIcmpEcho("10.1.2.3"), c.nResult) << c.pszName;
         EXPECT_EQ(g_fake.nSent, 1) << c.pszName;
         EXPECT_EQ(g_fake.nOpened, 1) << c.pszName;
         EXPECT_EQ(g_fake.nClosed, 1) << c.pszName;
+
+        ::testing::internal::CaptureStdout();
+        const int nResult = PingModule("10.1.2.3");
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+                  PingOutput("10.1.2.3", {c.pszText, c.pszText, c.pszText}))
+            << c.pszName;
+        EXPECT_EQ(nResult, c.nResult) << c.pszName;
+    }
+}
+
+TEST_F(PingTest, AnEchoWithoutAnswerGivesTheFailureNumber)
+{
+    const FakeAnswer kNoReply[] = {{0, 11010}, {0, 11050}};
+    for (const FakeAnswer& answer : kNoReply) {
+        g_fake = FakeEcho();
+        g_fake.arrAnswers = {answer};
+        EXPECT_EQ(SendIcmpEcho("10.1.2.3"), answer.nStatus);
+        EXPECT_EQ(g_fake.nClosed, 1);
     }
 }
 
@@ -171,32 +218,30 @@ TEST_F(PingTest, PingModulePrintsThreeDatedLinesAndReturnsTheLastResult)
 {
     const FakeAnswer kOk = {1, 0};
     const FakeAnswer kSilent = {0, 11010};
-    const char* kOkText = "Operation completed successfully.";
-    const char* kTimedOut = "The request timed out.";
-    const char* kUnknown = "Unknown network error.";
+    const FakeAnswer kTtlExpired = {1, 11013};
+    const char* kTtlText = "The time to live (TTL) expired in transit.";
     const PingCase cases[] = {
-        {"every echo answered", "10.0.0.5", false, {kOk}, {kOkText, kOkText, kOkText}, 0},
-        {"silent module", "10.0.0.5", false, {kSilent}, {kTimedOut, kTimedOut, kTimedOut}, 11010},
-        {"not an address", "10.0.0", false, {kOk}, {kUnknown, kUnknown, kUnknown}, -1},
-        {"no echo facility", "10.0.0.5", true, {kOk}, {kUnknown, kUnknown, kUnknown}, -2},
-        {"host unreachable", "10.0.0.5", false, {{1, 11003}}, {kUnknown, kUnknown, kUnknown}, -4},
-        {"ttl expired", "10.0.0.5", false, {{1, 11013}}, {kOkText, kOkText, kOkText}, 0},
-        {"last echo answered", "10.0.0.5", false, {kSilent, kSilent, kOk}, {kTimedOut, kTimedOut, kOkText}, 0},
-        {"last echo lost", "10.0.0.5", false, {kOk, kOk, kSilent}, {kOkText, kOkText, kTimedOut}, 11010},
+        {"every echo answered", "10.0.0.5", false, {kOk}, {kAnsweredText, kAnsweredText, kAnsweredText}, 0},
+        {"silent module", "10.0.0.5", false, {kSilent}, {kTimedOutText, kTimedOutText, kTimedOutText}, 11010},
+        {"not an address", "10.0.0", false, {kOk}, {kUnknownText, kUnknownText, kUnknownText}, -1},
+        {"no echo facility", "10.0.0.5", true, {kOk}, {kUnknownText, kUnknownText, kUnknownText}, -2},
+        {"last echo answered", "10.0.0.5", false, {kSilent, kTtlExpired, kOk},
+         {kTimedOutText, kTtlText, kAnsweredText}, 0},
+        {"last echo lost", "10.0.0.5", false, {kOk, kOk, kSilent}, {kAnsweredText, kAnsweredText, kTimedOutText},
+         11010},
+        {"last echo met an error", "10.0.0.5", false, {kOk, kOk, kTtlExpired},
+         {kAnsweredText, kAnsweredText, kTtlText}, 11013},
     };
     for (const PingCase& c : cases) {
         g_fake = FakeEcho();
         g_fake.bOpenFails = c.bOpenFails;
         g_fake.arrAnswers = c.arrAnswers;
         g_arrSleeps.clear();
-        std::string expected = "\n\nPinging module...\n";
-        for (const char* pszText : c.arrTexts)
-            expected += std::string("03-06-2022 09:05:07\t") + c.pszAddress + "\t" + pszText + "\n";
         ::testing::internal::CaptureStdout();
         int nResult = PingModule(c.pszAddress);
         std::string output = ::testing::internal::GetCapturedStdout();
         EXPECT_EQ(nResult, c.nExpected) << c.pszName;
-        EXPECT_EQ(output, expected) << c.pszName;
+        EXPECT_EQ(output, PingOutput(c.pszAddress, c.arrTexts)) << c.pszName;
         EXPECT_EQ(g_arrSleeps, (std::vector<int>{1000, 1000, 1000})) << c.pszName;
     }
 }
