@@ -1,11 +1,6 @@
 // The adapter list on Windows: GetAdaptersInfo into a buffer of the size it
 // asks for.
-#include "platform/adapters.h"
-
-// winsock2.h first: windows.h would otherwise bring the old sockets header.
-#include <winsock2.h>
-#include <windows.h>
-#include <iphlpapi.h>
+#include "platform/win32/adapter_list_reader.h"
 
 namespace {
 
@@ -22,10 +17,10 @@ void AddAdapter(const IP_ADAPTER_INFO& info, std::vector<CAdapterInfo>& arrAdapt
 
 }  // namespace
 
-int ReadAdapterList(std::vector<CAdapterInfo>& arrAdapters)
+int ReadAdapterListThrough(const AdaptersInfoCall& call, std::vector<CAdapterInfo>& arrAdapters)
 {
     ULONG nSize = 0;
-    const DWORD nQuery = ::GetAdaptersInfo(nullptr, &nSize);
+    const DWORD nQuery = call(nullptr, &nSize);
     // A computer without adapters answers ERROR_NO_DATA: nothing to list.
     if (nQuery == ERROR_NO_DATA)
         return kAdapterListRead;
@@ -36,11 +31,16 @@ int ReadAdapterList(std::vector<CAdapterInfo>& arrAdapters)
     auto* pList = static_cast<IP_ADAPTER_INFO*>(::GlobalAlloc(GPTR, nSize));
     if (pList == nullptr)
         return kAdapterListNoMemory;
-    const DWORD nRead = ::GetAdaptersInfo(pList, &nSize);
+    const DWORD nRead = call(pList, &nSize);
     if (nRead == ERROR_SUCCESS) {
         for (const IP_ADAPTER_INFO* pInfo = pList; pInfo; pInfo = pInfo->Next)
             AddAdapter(*pInfo, arrAdapters);
     }
     ::GlobalFree(pList);
     return nRead == ERROR_SUCCESS ? kAdapterListRead : kAdapterListUnavailable;
+}
+
+int ReadAdapterList(std::vector<CAdapterInfo>& arrAdapters)
+{
+    return ReadAdapterListThrough(::GetAdaptersInfo, arrAdapters);
 }
