@@ -1,8 +1,12 @@
 // The adapter list on Windows: GetAdaptersInfo into a buffer of the size it
-// asks for.
+// asks for, asked again while the list grows.
 #include "platform/win32/adapter_list_reader.h"
 
 namespace {
+
+// Reads of the list after the size query: enough for the changes of a busy
+// moment, and a list that keeps changing still ends.
+constexpr int kAdapterListReads = 4;
 
 void AddAdapter(const IP_ADAPTER_INFO& info, std::vector<CAdapterInfo>& arrAdapters)
 {
@@ -28,16 +32,22 @@ int ReadAdapterListThrough(const AdaptersInfoCall& call, std::vector<CAdapterInf
         return kAdapterListUnavailable;
     if (nSize == 0)
         return kAdapterListRead;
-    auto* pList = static_cast<IP_ADAPTER_INFO*>(::GlobalAlloc(GPTR, nSize));
-    if (pList == nullptr)
-        return kAdapterListNoMemory;
-    const DWORD nRead = call(pList, &nSize);
-    if (nRead == ERROR_SUCCESS) {
-        for (const IP_ADAPTER_INFO* pInfo = pList; pInfo; pInfo = pInfo->Next)
-            AddAdapter(*pInfo, arrAdapters);
+    // An adapter or address that comes between two calls (a VPN connecting,
+    // a DHCP renewal) makes the list outgrow the buffer: the read answers
+    // ERROR_BUFFER_OVERFLOW with the new size, and is made again with that.
+    DWORD nRead = ERROR_BUFFER_OVERFLOW;
+    for (int nTry = 0; nTry < kAdapterListReads && nRead == ERROR_BUFFER_OVERFLOW; ++nTry) {
+        auto* pList = static_cast<IP_ADAPTER_INFO*>(::GlobalAlloc(GPTR, nSize));
+        if (pList == nullptr)
+            return kAdapterListNoMemory;
+        nRead = call(pList, &nSize);
+        if (nRead == ERROR_SUCCESS) {
+            for (const IP_ADAPTER_INFO* pInfo = pList; pInfo; pInfo = pInfo->Next)
+                AddAdapter(*pInfo, arrAdapters);
+        }
+        ::GlobalFree(pList);
     }
-    ::GlobalFree(pList);
-    return nRead == ERROR_SUCCESS ? kAdapterListRead : kAdapterListUnavailable;
+    return nRead == ERROR_SUCCESS ? kAdapterListRead : static_cast<int>(nRead);
 }
 
 int ReadAdapterList(std::vector<CAdapterInfo>& arrAdapters)
