@@ -41,7 +41,10 @@ class ComGetConfigTest(GetConfigCases, SerialCase):
 
     def test_port_left_with_cts_flow_control(self):
         """Another program left the port with the RTS/CTS handshake; the
-        adapter wires no CTS, so under that setting no request would leave."""
+        adapter wires no CTS, so under that setting no request would leave.
+        (Of the modem-line settings only this one outlives a program under
+        Wine, as the tty's CRTSCTS; the others are shown by the unit tests
+        of the Windows line settings.)"""
         self.rig.servers["ttyUSB0"].leave_cts_flow_control()
         self.assertOutput(self.version(), golden(self.VERSION_GOLDEN))
         self.assertEqual([r.dropped for r in self.module.log()], [None] * len(IDENTITY_READS))
