@@ -26,5 +26,6 @@ struct CAdapterInfo {
 // Appends the adapters in the system's interface order. An adapter counts as
 // Ethernet when its hardware type is Ethernet and it is not wireless.
 // Returns kAdapterListRead, kAdapterListUnavailable when the list cannot be
-// read, or kAdapterListNoMemory.
+// read, kAdapterListNoMemory, or the system's own error number when the
+// list's size was known but the list could not be read.
 int ReadAdapterList(std::vector<CAdapterInfo>& arrAdapters);

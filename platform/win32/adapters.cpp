@@ -1,13 +1,12 @@
 // The adapter list on Windows: GetAdaptersInfo into a buffer of the size it
-// asks for.
-#include "platform/adapters.h"
-
-// winsock2.h first: windows.h would otherwise bring the old sockets header.
-#include <winsock2.h>
-#include <windows.h>
-#include <iphlpapi.h>
+// asks for, asked again while the list grows.
+#include "platform/win32/adapter_list_reader.h"
 
 namespace {
+
+// Reads of the list after the size query: enough for the changes of a busy
+// moment, and a list that keeps changing still ends.
+constexpr int kAdapterListReads = 4;
 
 void AddAdapter(const IP_ADAPTER_INFO& info, std::vector<CAdapterInfo>& arrAdapters)
 {
@@ -22,10 +21,10 @@ void AddAdapter(const IP_ADAPTER_INFO& info, std::vector<CAdapterInfo>& arrAdapt
 
 }  // namespace
 
-int ReadAdapterList(std::vector<CAdapterInfo>& arrAdapters)
+int ReadAdapterListThrough(const AdaptersInfoCall& call, std::vector<CAdapterInfo>& arrAdapters)
 {
     ULONG nSize = 0;
-    const DWORD nQuery = ::GetAdaptersInfo(nullptr, &nSize);
+    const DWORD nQuery = call(nullptr, &nSize);
     // A computer without adapters answers ERROR_NO_DATA: nothing to list.
     if (nQuery == ERROR_NO_DATA)
         return kAdapterListRead;
@@ -33,14 +32,25 @@ int ReadAdapterList(std::vector<CAdapterInfo>& arrAdapters)
         return kAdapterListUnavailable;
     if (nSize == 0)
         return kAdapterListRead;
-    auto* pList = static_cast<IP_ADAPTER_INFO*>(::GlobalAlloc(GPTR, nSize));
-    if (pList == nullptr)
-        return kAdapterListNoMemory;
-    const DWORD nRead = ::GetAdaptersInfo(pList, &nSize);
-    if (nRead == ERROR_SUCCESS) {
-        for (const IP_ADAPTER_INFO* pInfo = pList; pInfo; pInfo = pInfo->Next)
-            AddAdapter(*pInfo, arrAdapters);
+    // An adapter or address that comes between two calls (a VPN connecting,
+    // a DHCP renewal) makes the list outgrow the buffer: the read answers
+    // ERROR_BUFFER_OVERFLOW with the new size, and is made again with that.
+    DWORD nRead = ERROR_BUFFER_OVERFLOW;
+    for (int nTry = 0; nTry < kAdapterListReads && nRead == ERROR_BUFFER_OVERFLOW; ++nTry) {
+        auto* pList = static_cast<IP_ADAPTER_INFO*>(::GlobalAlloc(GPTR, nSize));
+        if (pList == nullptr)
+            return kAdapterListNoMemory;
+        nRead = call(pList, &nSize);
+        if (nRead == ERROR_SUCCESS) {
+            for (const IP_ADAPTER_INFO* pInfo = pList; pInfo; pInfo = pInfo->Next)
+                AddAdapter(*pInfo, arrAdapters);
+        }
+        ::GlobalFree(pList);
     }
-    ::GlobalFree(pList);
-    return nRead == ERROR_SUCCESS ? kAdapterListRead : kAdapterListUnavailable;
+    return nRead == ERROR_SUCCESS ? kAdapterListRead : static_cast<int>(nRead);
+}
+
+int ReadAdapterList(std::vector<CAdapterInfo>& arrAdapters)
+{
+    return ReadAdapterListThrough(::GetAdaptersInfo, arrAdapters);
 }

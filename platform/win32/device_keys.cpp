@@ -1,7 +1,7 @@
 // Copies the serial device keys from the registry into the key store, with
-// the registry calls that need no administrator rights. Only what the port
-// listing reads is copied: the enumerator, device and instance keys, each
-// instance's "FriendlyName" and its "Device Parameters\PortName".
+// keys opened for reading only, which needs no administrator rights. Only
+// what the port listing reads is copied: the enumerator, device and instance
+// keys, each instance's "FriendlyName" and its "Device Parameters\PortName".
 #include "platform/win32/device_keys.h"
 
 #include "platform/common/friendly_name_fit.h"
@@ -21,12 +21,14 @@ constexpr DWORD kKeyNameSize = 260;
 // Longer texts are no port name or device name.
 constexpr DWORD kMaxTextSize = 4096;
 
-// An open registry key, closed when it goes out of scope.
+// An open registry key, closed when it goes out of scope. RegOpenKeyExA
+// gives a handle of its own also for an empty path (RegOpenKeyA would hand
+// back the parent's, which the close would then take from its owner).
 class COpenKey {
 public:
     COpenKey(HKEY hParent, const std::string& strPath)
     {
-        if (::RegOpenKeyA(hParent, strPath.c_str(), &m_hKey) != ERROR_SUCCESS)
+        if (::RegOpenKeyExA(hParent, strPath.c_str(), 0, KEY_READ, &m_hKey) != ERROR_SUCCESS)
             m_hKey = nullptr;
     }
     ~COpenKey()

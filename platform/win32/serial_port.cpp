@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "platform/common/system_serial_port.h"
+#include "platform/win32/comm_state.h"
 
 namespace {
 
@@ -31,25 +32,12 @@ public:
     {
         if (!IsOpen() || nBaudRate <= 0)
             return false;
-        DCB state;
-        ZeroMemory(&state, sizeof state);
-        state.DCBlength = sizeof state;
-        if (!::GetCommState(m_hPort, &state))
+        DCB reported;
+        ZeroMemory(&reported, sizeof reported);
+        reported.DCBlength = sizeof reported;
+        if (!::GetCommState(m_hPort, &reported))
             return false;
-        state.BaudRate = static_cast<DWORD>(nBaudRate);
-        state.ByteSize = 8;
-        state.Parity = static_cast<BYTE>(nParity & 0xFF);
-        state.StopBits = ONESTOPBIT;
-        // Frames are binary: a port left with XON/XOFF flow control (a
-        // terminal program's setting, a terminal device's default) would
-        // swallow the bytes 0x11 and 0x13 of a reply, and NUL stripping or
-        // an error character would drop or replace others. The handshake
-        // lines stay as the driver has them.
-        state.fBinary = TRUE;
-        state.fOutX = FALSE;
-        state.fInX = FALSE;
-        state.fNull = FALSE;
-        state.fErrorChar = FALSE;
+        DCB state = CommStateToSet(reported, nBaudRate, nParity);
         return ::SetCommState(m_hPort, &state) != FALSE;
     }
 

@@ -39,6 +39,16 @@ class ComGetConfigTest(GetConfigCases, SerialCase):
         self.assertOutput(self.version(), expected + "\nFailed to get module firmware version\n")
         self.assertEqual(self.module.reads(), [(8, 1), (9, 1), (1, 4)] + [(5, 2)] * 3)
 
+    def test_port_left_with_cts_flow_control(self):
+        """Another program left the port with the RTS/CTS handshake; the
+        adapter wires no CTS, so under that setting no request would leave.
+        (Of the modem-line settings only this one outlives a program under
+        Wine, as the tty's CRTSCTS; the others are shown by the unit tests
+        of the Windows line settings.)"""
+        self.rig.servers["ttyUSB0"].leave_cts_flow_control()
+        self.assertOutput(self.version(), golden(self.VERSION_GOLDEN))
+        self.assertEqual([r.dropped for r in self.module.log()], [None] * len(IDENTITY_READS))
+
     def test_bad_port_and_bad_baud_rate_are_both_reported_port_first(self):
         for keyword in ("COMGETVERSION", "COMGETCONFIG"):
             self.assertOutput(self.run_tool(keyword, "LPT1", "57600"), "Invalid COM port\nInvalid BAUD rate\n")

@@ -98,7 +98,8 @@ class Request:
     raw       the request bytes as received
     reply     the bytes sent back (b"" when none was sent)
     dropped   why no reply was made: None (answered), "speed" (line speed or
-              framing differs from the module's), "rebooting", "fault",
+              framing differs from the module's), "held" (sent under CTS
+              flow control, which the adapter does not wire), "rebooting", "fault",
               "garbage" (bytes that make no frame), "port closed"
     speed     RTU: the line speed the master had set, else None
     time      time.time() when the request was taken"""
@@ -124,7 +125,7 @@ class Request:
     @property
     def accepted(self):
         """True for a request at the right speed, outside a reboot."""
-        return self.dropped not in ("speed", "rebooting", "garbage")
+        return self.dropped not in ("speed", "held", "rebooting", "garbage")
 
     def __repr__(self):
         what = "count=%s" % self.count if self.function == 3 else "value=%s" % self.value

@@ -4,7 +4,8 @@ The server holds the pty master; the tool opens the slave like a serial
 port. On Linux the master sees the termios the tool set on the slave, so the
 module answers only when the tool's line speed and framing (8 data bits, no
 parity, one stop bit) equal the module's own port-1 settings, as a real
-RS-485 line would garble anything else."""
+RS-485 line would garble anything else. The adapter wires no CTS: a request
+sent with CTS output flow control on never reaches the module."""
 import fcntl
 import os
 import select
@@ -33,6 +34,11 @@ def line_settings(fd):
     cflag, ospeed = fields[2], fields[-1]
     return (ospeed, cflag & termios.CSIZE == termios.CS8, bool(cflag & termios.PARENB),
             bool(cflag & termios.CSTOPB))
+
+
+def cts_flow_control(fd):
+    """True when the tty behind fd sends only while CTS is up (CRTSCTS)."""
+    return bool(termios.tcgetattr(fd)[2] & termios.CRTSCTS)
 
 
 def open_pty(ptmx="/dev/ptmx"):
@@ -74,6 +80,14 @@ class RtuServer:
         if self.master is not None:
             os.close(self.master)
             self.master = None
+
+    def leave_cts_flow_control(self):
+        """Leaves the port as a program that used the RTS/CTS handshake
+        does: CTS output flow control on (a pty master sets its slave's
+        termios; Windows programs under Wine see it in the port's DCB)."""
+        attributes = termios.tcgetattr(self.master)
+        attributes[2] |= termios.CRTSCTS
+        termios.tcsetattr(self.master, termios.TCSANOW, attributes)
 
     def __enter__(self):
         return self.start()
@@ -117,6 +131,13 @@ class RtuServer:
     def _take(self, raw):
         """Handles the bytes of one frame (or of noise)."""
         speed, cs8, parity, two_stop = line_settings(self.master)
+        if cts_flow_control(self.master):
+            # The adapter does not wire CTS (few RS-485 adapters do): a
+            # request sent under CTS flow control never leaves the computer.
+            request = Request("rtu", raw, speed=speed)
+            request.dropped = "held"
+            self.module.record(request)
+            return
         wanted = self.module.baud_rate
         framed = modbus.crc_ok(raw)
         unit = raw[0] if raw else None

@@ -120,4 +120,22 @@ TEST_F(DeviceKeysFromRegistryTest, AnAbsentTreeGivesNoKeys)
     EXPECT_TRUE(writer.m_setKeys.empty());
 }
 
+TEST_F(DeviceKeysFromRegistryTest, AnEmptyPathReadsTheGivenKeyAndLeavesItOpen)
+{
+    Put("ACPI\\PNP0501\\1\\Device Parameters", "PortName", REG_SZ, "COM1");
+    HKEY hEnum = nullptr;
+    ASSERT_EQ(::RegOpenKeyExA(HKEY_CURRENT_USER, kTestEnum, 0, KEY_READ, &hEnum), ERROR_SUCCESS);
+
+    CRecordingWriter writer;
+    PopulateDeviceKeysFrom(hEnum, "", writer);
+    EXPECT_EQ(writer.m_mapValues.at(kEnum + "ACPI\\PNP0501\\1\\Device Parameters|PortName"), "COM1");
+    // The caller's key is still its own: it reads, and it closes once.
+    DWORD nSubkeys = 0;
+    EXPECT_EQ(::RegQueryInfoKeyA(hEnum, nullptr, nullptr, nullptr, &nSubkeys, nullptr, nullptr, nullptr, nullptr,
+                                 nullptr, nullptr, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(nSubkeys, 1u);
+    EXPECT_EQ(::RegCloseKey(hEnum), ERROR_SUCCESS);
+}
+
 }  // namespace
