@@ -6,7 +6,6 @@
 
 #include "platform/clock.h"
 #include "platform/serial_port.h"
-#include "tool/constants/constants.h"
 
 namespace {
 
