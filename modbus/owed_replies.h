@@ -26,10 +26,12 @@ public:
     // delay is prompt. A late reply to an earlier request lands seconds into
     // a later request's wait.
     static constexpr int kPromptMs = 1000;
-    // How long a request stays owed: more than the latest reply a module
-    // makes (8 s), counted from a request the module may take only when it
-    // has finished the one before.
-    static constexpr std::int64_t kOwedMs = 12000;
+    // How long a request stays owed: more than the latest reply comes. A
+    // slow module answers 8 s after it takes a request, and it takes one
+    // only when it has finished the one before: the request may have waited
+    // up to a whole read (5.6 s; the next request's purge drops it after
+    // that).
+    static constexpr std::int64_t kOwedMs = 15000;
 
     // A request went out on the port (a device path) at nSentMs (steady
     // milliseconds); another port owes nothing of the first one's.
