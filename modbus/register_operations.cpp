@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "platform/clock.h"
-#include "tool/constants/constants.h"
 
 namespace {
 

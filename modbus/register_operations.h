@@ -10,6 +10,9 @@
 #include "modbus/tcp_master.h"
 #include "platform/strings.h"
 
+// Register values reach the callers as decimal text.
+inline constexpr const char* kRegisterValueFormat = "%d";
+
 // Serial (nPort is the COM number, nBaud the line speed).
 bool RtuReadRegister(CRtuMaster& rtu, int nPort, int nBaud, int nRegister, CString& strValue);
 bool RtuCheckRegister(CRtuMaster& rtu, int nPort, int nBaud, int nRegister, int nExpected);

@@ -6,7 +6,6 @@
 
 #include "platform/clock.h"
 #include "platform/serial_port.h"
-#include "tool/constants/constants.h"
 
 namespace {
 
@@ -20,8 +19,42 @@ constexpr int kPauseAfterFailedRead = 10;
 
 // A read waits for the whole reply (160 ms gap ends it); a write returns
 // what is queued, or waits up to 3 s for the first byte.
+constexpr std::uint32_t kWriteReplyWait = 3000;
 constexpr SerialTimeouts kReadTimeouts = {160, 20, 360, 20, 200};
-constexpr SerialTimeouts kWriteTimeouts = {kSerialMaxTimeout, kSerialMaxTimeout, 3000, 100, 0};
+constexpr SerialTimeouts kWriteTimeouts = {kSerialMaxTimeout, kSerialMaxTimeout, kWriteReplyWait, 100, 0};
+
+// A write's reply is whole once its 8-byte echo, or a 5-byte exception
+// reply, has arrived.
+constexpr int kWriteEchoLength = 8;
+constexpr int kExceptionReplyLength = 5;
+
+bool IsWholeWriteReply(const BYTE* pReply, int nRead)
+{
+    return nRead >= kWriteEchoLength || (nRead >= kExceptionReplyLength && (pReply[1] & 0x80) != 0);
+}
+
+// The write's reply read returns with the bytes queued, which may be only
+// the first piece of the echo (a slow module, an adapter that hands bytes
+// over in pieces): read on until it is whole or the write's wait, counted
+// from the first read, is spent. Each further read returns what is queued,
+// or waits for the next byte at most for what is left of the wait.
+bool GatherWriteReply(CSerialPort& port, BYTE* pReply, int& nRead, std::int64_t nStartMs)
+{
+    while (!IsWholeWriteReply(pReply, nRead) && nRead < kWriteReplyMax) {
+        const std::int64_t nLeft = static_cast<std::int64_t>(kWriteReplyWait) - (GetSteadyMilliseconds() - nStartMs);
+        if (nLeft <= 0)
+            break;
+        SerialTimeouts rest = kWriteTimeouts;
+        rest.nReadTotalConstant = static_cast<std::uint32_t>(nLeft);
+        int nMore = 0;
+        if (!port.SetTimeouts(rest) || !port.Read(pReply + nRead, kWriteReplyMax - nRead, nMore))
+            return false;
+        if (nMore <= 0)
+            break;  // nothing more came within the wait
+        nRead += nMore;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -91,16 +124,22 @@ bool CRtuMaster::RunTransaction(bool bWrite, int nValue)
     int nWritten = 0;
     if (!port->Write(request, kRequestLength, nWritten))
         return false;
+    const std::int64_t nSentMs = GetSteadyMilliseconds();
     // The module needs its turn-around time whatever the write reported.
     Sleep(m_nReplyDelay);
     if (nWritten == 0)
         return false;
-    m_owedReplies.Sent(m_strPort, bWrite, m_nFunction, m_nStartAddress, nWord);
+    m_owedReplies.Sent(m_strPort, bWrite, m_nFunction, m_nStartAddress, nWord, nSentMs);
+
+    const std::int64_t nReplyDueMs = GetSteadyMilliseconds();
 
     BYTE reply[kReplyBufferSize] = {};
     int nRead = 0;
     if (!port->Read(reply, bWrite ? kWriteReplyMax : kReadReplyMax, nRead))
         return false;
+    if (bWrite && !GatherWriteReply(*port, reply, nRead, nReplyDueMs))
+        return false;
+    const std::int64_t nReadMs = GetSteadyMilliseconds();
     if (nRead < 3 || nRead > kReplyBufferSize)
         return false;
     const WORD wReplyCrc = static_cast<WORD>(reply[nRead - 2] + 256 * reply[nRead - 1]);
@@ -110,7 +149,7 @@ bool CRtuMaster::RunTransaction(bool bWrite, int nValue)
     // earlier one of the same shape. The unit byte is not looked at; the PDU
     // lies between it and the CRC.
     const BYTE* pPdu = reply + 1;
-    const bool bOwnReply = m_owedReplies.SettlesLast(pPdu, nRead - 3);
+    const bool bOwnReply = m_owedReplies.SettlesLast(pPdu, nRead - 3, nReadMs, nReadMs - nReplyDueMs);
     if (CheckReply(bWrite, m_nFunction, m_nStartAddress, nWord, pPdu, nRead - 3) != ReplyVerdict::kAnswer ||
         !bOwnReply)
         return false;

@@ -1,4 +1,5 @@
-// Clock: sleeping, the local time fields and local time formatting.
+// Clock: sleeping, a steady millisecond count, the local time fields and
+// local time formatting.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,14 @@ void Sleep(int nMilliseconds);
 // Replaces the sleep, for tests; nullptr restores the real one.
 using SleepHook = void (*)(int nMilliseconds);
 void SetSleepHook(SleepHook hook);
+
+// Milliseconds from a fixed point in the past, never going back (not the
+// time of day): for measuring how long something took.
+std::int64_t GetSteadyMilliseconds();
+
+// Replaces the steady count, for tests; nullptr restores the real one.
+using SteadyClockHook = std::int64_t (*)();
+void SetSteadyClockHook(SteadyClockHook hook);
 
 // Local date and time, as the system's time-of-day record holds it.
 struct SystemTimeFields {

@@ -25,6 +25,10 @@
 //   limit).
 inline constexpr std::uint32_t kSerialMaxTimeout = 0xFFFFFFFFu;
 
+// The path of COM port n as CSerialPort::Open takes it: the Windows device
+// prefix, COM and the number ("\\.\COM3").
+inline constexpr const char* kComPortPathFormat = "\\\\.\\COM%d";
+
 struct SerialTimeouts {
     std::uint32_t nReadInterval = 0;
     std::uint32_t nReadTotalMultiplier = 0;

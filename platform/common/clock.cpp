@@ -1,8 +1,9 @@
 // The clock functions that the C++ standard library gives the same way on
-// every system, and the sleep hook.
+// every system, and the sleep and steady clock hooks.
 #include "platform/clock.h"
 
 #include <cerrno>
+#include <chrono>
 #include <ctime>
 
 #include "platform/common/system_sleep.h"
@@ -10,6 +11,7 @@
 namespace {
 
 SleepHook g_sleepHook = nullptr;
+SteadyClockHook g_steadyClockHook = nullptr;
 
 }  // namespace
 
@@ -24,6 +26,19 @@ void Sleep(int nMilliseconds)
 void SetSleepHook(SleepHook hook)
 {
     g_sleepHook = hook;
+}
+
+std::int64_t GetSteadyMilliseconds()
+{
+    if (g_steadyClockHook)
+        return g_steadyClockHook();
+    const auto since = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+}
+
+void SetSteadyClockHook(SteadyClockHook hook)
+{
+    g_steadyClockHook = hook;
 }
 
 std::int64_t GetCurrentTimeValue()

@@ -28,10 +28,10 @@ class ComGetConfigTest(GetConfigCases, SerialCase):
     def test_bad_crc_once_is_retried(self):
         self.module.add_fault("bad_crc", register=8, times=1)
         self.assertOutput(self.version(), golden(self.VERSION_GOLDEN))
-        # A garbled reply settles nothing: the model read's second reply may
-        # still be owed, so the first reply to the hardware read, of the same
-        # shape, is not taken.
-        self.assertEqual(self.module.reads(), [(8, 1), (8, 1), (9, 1)] + IDENTITY_READS[1:])
+        # The garbled reply costs one more try of the model read and nothing
+        # after it: the hardware read, of the same shape, takes its first
+        # reply.
+        self.assertEqual(self.module.reads(), [(8, 1)] + IDENTITY_READS)
 
     def test_bad_crc_on_every_try_of_the_firmware_read(self):
         self.module.add_fault("bad_crc", register=5)

@@ -101,6 +101,20 @@ class TcpSelfTest(unittest.TestCase):
         replies = [raw_tcp(self.rig.address, read8)[7:8] for _ in range(4)]
         self.assertEqual(replies, [b"\x03", b"\x03", b"\x83", b"\x83"])
 
+    def test_faults_at_the_nth_request(self):
+        self.module.add_fault("exception", nth=2)
+        self.module.add_fault("exception", nth=4, code=3)
+        read8 = sim.tcp_request(255, 3, 7, 1)
+        replies = [raw_tcp(self.rig.address, read8)[7:9] for _ in range(5)]
+        self.assertEqual(replies, [b"\x03\x02", b"\x83\x02", b"\x03\x02", b"\x83\x03", b"\x03\x02"])
+
+    def test_reply_late_and_in_pieces(self):
+        self.module.add_fault("split", at=(8, 10), gap=0.2, seconds=0.4)
+        started = time.monotonic()
+        reply = raw_tcp(self.rig.address, sim.tcp_request(255, 3, 7, 1))
+        self.assertGreaterEqual(time.monotonic() - started, 0.8)
+        self.assertEqual(reply, bytes.fromhex("000000000005ff0302004a"))
+
     def test_silence_keeps_connection_open(self):
         self.module.add_fault("silence")
         with socket.create_connection((self.rig.address, 502), timeout=3) as sock:

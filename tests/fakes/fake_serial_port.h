@@ -1,7 +1,8 @@
 // A serial port that replays scripted replies and records what the master
 // did with it, for unit tests and fuzz targets. Install it with
 // CFakeSerialLine::Install(); every port object the master creates then
-// talks to the same line.
+// talks to the same line, and the steady clock is the line's fake time,
+// which each read moves on by as long as it would take.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,20 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/serial_port.h"
+
+// One read's worth of reply bytes and how long the read takes until it
+// returns them (fake milliseconds); empty bytes: nothing came.
+struct FakeReply {
+    static constexpr int kGapMs = 160;  // a reply followed by the silence that ends a read
+
+    FakeReply() = default;
+    FakeReply(std::vector<std::uint8_t> data, int nMs = kGapMs) : bytes(std::move(data)), nReadMs(nMs) {}
+
+    std::vector<std::uint8_t> bytes;
+    int nReadMs = kGapMs;
+};
 
 struct CFakeSerialLine {
     // What the next transactions meet.
@@ -21,7 +35,7 @@ struct CFakeSerialLine {
     bool bWriteFails = false;
     int nWriteCount = -1;  // bytes the write reports; -1: all of them
     bool bReadFails = false;
-    std::deque<std::vector<std::uint8_t>> replies;  // one per read; none left: silence
+    std::deque<FakeReply> replies;  // one per read; none left (or empty bytes): silence
     // Bytes already in the input queue (a late reply to an earlier request):
     // a purge drops them, else the next read returns them.
     std::vector<std::uint8_t> waiting;
@@ -35,7 +49,27 @@ struct CFakeSerialLine {
     int nOpenPorts = 0;
 
     void Install();
-    static void Uninstall() { SetSerialPortFactory(nullptr); }
+    static void Uninstall()
+    {
+        SetSerialPortFactory(nullptr);
+        SetSteadyClockHook(nullptr);
+    }
+
+    // The fake steady clock (milliseconds), shared by every line.
+    static std::int64_t& Now()
+    {
+        static std::int64_t nNow = 0;
+        return nNow;
+    }
+    static std::int64_t ReadNow() { return Now(); }
+
+    // How long a read that meets silence waits under the time-outs.
+    static int SilentReadMs(const SerialTimeouts& t, int nMaxBytes)
+    {
+        if (t.nReadInterval == kSerialMaxTimeout && t.nReadTotalMultiplier == kSerialMaxTimeout)
+            return static_cast<int>(t.nReadTotalConstant);
+        return static_cast<int>(t.nReadTotalMultiplier * static_cast<std::uint32_t>(nMaxBytes) + t.nReadTotalConstant);
+    }
 
     int CountEvents(const std::string& strPrefix) const
     {
@@ -103,16 +137,16 @@ public:
         nRead = 0;
         if (!m_bOpen || m_line.bReadFails)
             return false;
-        std::vector<std::uint8_t> reply;
+        FakeReply reply;
         if (!m_line.waiting.empty()) {
-            reply.swap(m_line.waiting);
-        } else {
-            if (m_line.replies.empty())
-                return true;
+            reply.bytes.swap(m_line.waiting);
+        } else if (!m_line.replies.empty()) {
             reply = std::move(m_line.replies.front());
             m_line.replies.pop_front();
         }
-        for (std::uint8_t b : reply) {
+        const SerialTimeouts timeouts = m_line.timeouts.empty() ? SerialTimeouts{} : m_line.timeouts.back();
+        CFakeSerialLine::Now() += reply.bytes.empty() ? CFakeSerialLine::SilentReadMs(timeouts, nMaxBytes) : reply.nReadMs;
+        for (std::uint8_t b : reply.bytes) {
             if (nRead >= nMaxBytes)
                 break;
             pBuffer[nRead++] = b;
@@ -137,6 +171,7 @@ private:
 inline void CFakeSerialLine::Install()
 {
     SetSerialPortFactory([this]() { return std::unique_ptr<CSerialPort>(new CFakeSerialPort(*this)); });
+    SetSteadyClockHook(&CFakeSerialLine::ReadNow);
 }
 
 // CRC-16/MODBUS of a frame body, appended low byte first.

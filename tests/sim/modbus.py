@@ -101,12 +101,13 @@ def deliver(answer, frame, write, alive):
         frame = bytes(answer.param("data"))
     elif answer.is_fault("short"):
         frame = frame[:answer.param("length")]
-    if answer.is_fault("delay", "late"):
+    if answer.is_fault("delay", "late", "split"):
         time.sleep(answer.param("seconds"))
     pieces = [frame]
     if answer.is_fault("split"):
         at = answer.param("at")
-        pieces = [frame[:at], frame[at:]]
+        cuts = [0] + ([at] if isinstance(at, int) else list(at)) + [len(frame)]
+        pieces = [frame[start:end] for start, end in zip(cuts, cuts[1:])]
     answer.finish(frame)
     sent = b""
     for number, piece in enumerate(pieces):

@@ -142,7 +142,9 @@ class Fault:
     exception       exception reply [code=2]
     bad_crc         RTU: the CRC bytes are wrong
     short           only the first bytes of the reply [length=3]
-    split           the reply in two writes [at=3, gap=0.3 seconds]
+    split           the reply in pieces, cut at byte at (a number, or a list
+                    of cut points), gap seconds apart, the first piece after
+                    seconds [at=3, gap=0.3, seconds=0]
     delay           the reply after a pause [seconds=1.0]
     late            the reply well after the master gave up waiting (a serial
                     read waits 5.58 s), so it reaches a later request
@@ -163,21 +165,24 @@ class Fault:
     register (the fault applies when the request covers that register;
     None for all), after (how many matching requests pass unharmed before
     it applies), times (how many matching requests it applies to; None
-    for all)."""
+    for all), nth (the fault applies to the module's nth request only,
+    1-based, counting every request it took on any link, faulted or not,
+    since it started or its log was cleared; None for any)."""
 
     KINDS = ("silence", "exception", "bad_crc", "short", "split", "delay", "late", "wrong_unit",
              "wrong_function", "close", "transaction_id", "short_frame", "echo", "ignore_write", "raw")
     DEFAULTS = {"exception": {"code": 2}, "short": {"length": 3},
-                "split": {"at": 3, "gap": 0.3}, "delay": {"seconds": 1.0},
+                "split": {"at": 3, "gap": 0.3, "seconds": 0.0}, "delay": {"seconds": 1.0},
                 "late": {"seconds": 8.0},
                 "wrong_unit": {"unit": 0x11}, "wrong_function": {"function": 4},
                 "transaction_id": {"tid": 1}, "short_frame": {"keep": 2}, "raw": {"data": b""}}
 
     def __init__(self, kind, link=None, function=None, register=None, times=None, after=0,
-                 **params):
+                 nth=None, **params):
         if kind not in self.KINDS:
             raise ValueError("unknown fault kind %r" % kind)
         self.kind = kind
+        self.nth = nth
         self.link = link
         self.function = function
         self.register = register
@@ -188,7 +193,9 @@ class Fault:
         self.params.update(params)
         self.used = 0
 
-    def matches(self, link, function, register, count):
+    def matches(self, link, function, register, count, number):
+        if self.nth is not None and self.nth != number:
+            return False
         if self.times is not None and self.used >= self.times:
             return False
         if self.link is not None and self.link != link:
@@ -226,6 +233,7 @@ class Module:
             self._regs.update({int(k): int(v) & 0xFFFF for k, v in registers.items()})
         self._log = []
         self._faults = []
+        self._taken = 0          # requests that reached the faults, for Fault.nth
         self._reboot_until = 0.0
         self._reboots = 0
         self._listeners = []     # callables(event, **details) of the link servers
@@ -357,10 +365,10 @@ class Module:
 
     # --- faults ----------------------------------------------------------
     def add_fault(self, kind, link=None, function=None, register=None, times=None, after=0,
-                  **params):
+                  nth=None, **params):
         """Adds a fault (see Fault) and returns it; the first matching fault
         of the list applies."""
-        fault = Fault(kind, link, function, register, times, after, **params)
+        fault = Fault(kind, link, function, register, times, after, nth, **params)
         with self._lock:
             self._faults.append(fault)
         return fault
@@ -372,8 +380,9 @@ class Module:
     def take_fault(self, link, function, register, count):
         """The fault that applies to this request (counted as used), or None."""
         with self._lock:
+            self._taken += 1
             for fault in self._faults:
-                if fault.matches(link, function, register, count):
+                if fault.matches(link, function, register, count, self._taken):
                     fault.used += 1
                     return fault
         return None
@@ -389,8 +398,10 @@ class Module:
             return list(self._log)
 
     def clear_log(self):
+        """Forgets the requests so far; Fault.nth counts from here on."""
         with self._lock:
             self._log = []
+            self._taken = 0
 
     def requests(self, link=None, function=None):
         """The accepted requests (right speed, outside a reboot), optionally

@@ -96,6 +96,8 @@ class RtuServer:
         self.stop()
 
     def _slave_open(self):
+        if self.master is None:
+            return False  # the server stopped while a reply was waiting to go
         poller = select.poll()
         poller.register(self.master, select.POLLIN)
         return not any(ev & select.POLLHUP for _, ev in poller.poll(0))

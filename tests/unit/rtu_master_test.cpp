@@ -269,75 +269,161 @@ TEST_F(RtuMasterTest, LateReplyOfAnEarlierRequestOfTheSameShapeIsRefused)
     const Bytes model = WithModbusCrc({0xFF, 0x03, 0x02, 0x00, 0x4A});
     const Bytes hardware = WithModbusCrc({0xFF, 0x03, 0x02, 0x00, 0x0A});
 
-    // The model read gets its reply only on the second try: the reply to
-    // one of the two tries may still come.
+    // The model read's first reply comes seconds late, during its second
+    // try: the answer to that request all the same.
     ConfigureRead(8, 1);
     line.replies.push_back({});
-    line.replies.push_back(model);
+    line.replies.push_back(FakeReply(model, 2400));
     ASSERT_TRUE(rtu.ReadWithRetries(3));
     ASSERT_TRUE(rtu.GetValue(8));
     EXPECT_EQ(rtu.m_nValue, 74);
 
-    // It comes while the hardware register is read: same shape, refused;
-    // the next try takes the hardware's own reply.
+    // The second try's reply comes as late, while the hardware register is
+    // read: same shape, refused; the next try takes the hardware's own.
     ConfigureRead(9, 1);
-    line.replies.push_back(model);
+    line.replies.push_back(FakeReply(model, 2400));
     line.replies.push_back(hardware);
     ASSERT_TRUE(rtu.ReadWithRetries(3));
     ASSERT_TRUE(rtu.GetValue(9));
     EXPECT_EQ(rtu.m_nValue, 10);
     EXPECT_EQ(line.requests.size(), 4u);
-
-    // A module answers in order: the reply the hardware's second try got
-    // was its first try's, so the second try's reply is still owed and the
-    // next one-register read refuses the first reply it gets.
-    ConfigureRead(7, 1);
-    line.replies.push_back(hardware);
-    line.replies.push_back(WithModbusCrc({0xFF, 0x03, 0x02, 0x00, 0x02}));
-    EXPECT_FALSE(rtu.RunReadTransaction());
-    ASSERT_TRUE(rtu.RunReadTransaction());
-    EXPECT_EQ(rtu.m_anValues[0], 2);
 }
 
-TEST_F(RtuMasterTest, OwedRepliesThatNeverComeCostATryOfTheSameShapeOnly)
+struct BadReplyCase {
+    const char* pszName;
+    Bytes reply;  // what the module's reply turned into on the line
+};
+
+TEST_F(RtuMasterTest, LostOrGarbledReplyCostsOneTryOfItsOwnRequestOnly)
 {
+    Bytes garbled = WithModbusCrc({0xFF, 0x03, 0x02, 0x00, 0x0A});
+    garbled[3] ^= 0x10;
+    const BadReplyCase cases[] = {{"lost", {}}, {"garbled", garbled}};
+    for (const BadReplyCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        // One-register reads of several registers; three of them meet a bad
+        // reply on their first try. Every other read is answered at once.
+        const int registers[] = {8, 9, 7, 13, 60, 20, 62, 9};
+        const bool bad[] = {true, false, true, false, false, true, false, false};
+        for (size_t i = 0; i < sizeof registers / sizeof registers[0]; ++i) {
+            ConfigureRead(registers[i], 1);
+            if (bad[i])
+                line.replies.push_back(c.reply);
+            line.replies.push_back(WithModbusCrc({0xFF, 0x03, 0x02, 0x00, static_cast<std::uint8_t>(i)}));
+            line.requests.clear();
+            ASSERT_TRUE(rtu.ReadWithRetries(3)) << "register " << registers[i];
+            EXPECT_EQ(line.requests.size(), bad[i] ? 2u : 1u) << "register " << registers[i];
+            EXPECT_EQ(rtu.m_anValues[0], static_cast<int>(i));
+        }
+        // A write after them is answered at once too.
+        ConfigureWrite(13);
+        line.replies.push_back(WithModbusCrc({0xFF, 0x06, 0x00, 0x0C, 0x00, 0x06}));
+        EXPECT_TRUE(rtu.WriteWithRetries(6, 1));
+        EXPECT_TRUE(line.replies.empty());
+    }
+}
+
+TEST_F(RtuMasterTest, SlowRepliesAfterALossAreTakenInOrder)
+{
+    // A reply read complete only after a second or more is no prompt answer:
+    // it belongs to the oldest request it fits. After a lost reply to the
+    // model read, the slow reply to its second try is its answer.
     const Bytes model = WithModbusCrc({0xFF, 0x03, 0x02, 0x00, 0x4A});
-    const Bytes hardware = WithModbusCrc({0xFF, 0x03, 0x02, 0x00, 0x0A});
-    auto modelOnSecondTry = [&]() {
-        ConfigureRead(8, 1);
-        line.replies.push_back({});
-        line.replies.push_back(model);
-        ASSERT_TRUE(rtu.ReadWithRetries(3));
-    };
-
-    // The model's second reply is lost: the first reply of the next
-    // one-register read is taken for it.
-    modelOnSecondTry();
-    ConfigureRead(9, 1);
-    line.replies.push_back(hardware);
-    line.replies.push_back(hardware);
-    line.requests.clear();
+    ConfigureRead(8, 1);
+    line.replies.push_back({});
+    line.replies.push_back(FakeReply(model, 1500));
     ASSERT_TRUE(rtu.ReadWithRetries(3));
-    EXPECT_EQ(line.requests.size(), 2u);
 
-    // A write's echo fits no read: taken at once, and what was owed before
-    // it will not come any more.
+    // The second try's own reply may still come: a slow one-register reply
+    // during the hardware read is taken for it and refused; the hardware's
+    // next try is answered.
+    ConfigureRead(9, 1);
+    line.replies.push_back(FakeReply(model, 1500));
+    line.replies.push_back(FakeReply(WithModbusCrc({0xFF, 0x03, 0x02, 0x00, 0x0A}), 1500));
+    ASSERT_TRUE(rtu.ReadWithRetries(3));
+    EXPECT_EQ(rtu.m_anValues[0], 10);
+
+    // Writes whose echo is read only when the whole wait is over (the
+    // regime some drivers keep): the second write's echo after a lost one,
+    // then another write, each answered.
     ConfigureWrite(13);
-    line.replies.push_back(WithModbusCrc({0xFF, 0x06, 0x00, 0x0C, 0x00, 0x06}));
-    EXPECT_TRUE(rtu.WriteWithRetries(6, 1));
-    ConfigureRead(9, 1);
-    line.replies.push_back(hardware);
+    line.replies.push_back({});
+    line.replies.push_back(FakeReply(WithModbusCrc({0xFF, 0x06, 0x00, 0x0C, 0x00, 0x06}), 3000));
     line.requests.clear();
-    ASSERT_TRUE(rtu.ReadWithRetries(3));
-    EXPECT_EQ(line.requests.size(), 1u);
+    EXPECT_TRUE(rtu.WriteWithRetries(6, 2));
+    ConfigureWrite(20);
+    line.replies.push_back(FakeReply(WithModbusCrc({0xFF, 0x06, 0x00, 0x13, 0x00, 0x07}), 3000));
+    EXPECT_TRUE(rtu.WriteWithRetries(7, 1));
+    EXPECT_EQ(line.requests.size(), 3u);
 
     // Another port owes nothing of the first one's.
-    modelOnSecondTry();
+    ConfigureRead(8, 1);
+    line.replies.push_back({});
+    line.replies.push_back(model);
+    ASSERT_TRUE(rtu.ReadWithRetries(3));
     rtu.Configure(4, 19200, 0, 255, 3, 9, 1, 100);
-    line.replies.push_back(hardware);
+    line.replies.push_back(FakeReply(WithModbusCrc({0xFF, 0x03, 0x02, 0x00, 0x0A}), 1500));
     line.requests.clear();
     ASSERT_TRUE(rtu.ReadWithRetries(3));
     EXPECT_EQ(line.requests.size(), 1u);
+}
+
+struct EchoPiecesCase {
+    const char* pszName;
+    std::vector<FakeReply> pieces;  // one per read
+    bool bOk;
+    std::vector<std::uint32_t> waits;  // read time-out constant of each read
+};
+
+TEST_F(RtuMasterTest, WriteReadsItsReplyUntilItIsWhole)
+{
+    const Bytes echo = WithModbusCrc({0xFF, 0x06, 0x00, 0x0C, 0x00, 0x06});
+    const Bytes refused = WithModbusCrc({0xFF, 0x86, 0x02});
+    auto part = [](const Bytes& b, size_t from, size_t to) { return Bytes(b.begin() + from, b.begin() + to); };
+    const EchoPiecesCase cases[] = {
+        {"whole at once", {FakeReply(echo, 0)}, true, {3000}},
+        {"in two pieces, the first late", {FakeReply(part(echo, 0, 3), 1200), FakeReply(part(echo, 3, 8), 300)},
+         true, {3000, 1800}},
+        {"byte by byte",
+         {FakeReply(part(echo, 0, 1), 400), FakeReply(part(echo, 1, 2), 5), FakeReply(part(echo, 2, 4), 5),
+          FakeReply(part(echo, 4, 7), 5), FakeReply(part(echo, 7, 8), 5)},
+         true, {3000, 2600, 2595, 2590, 2585}},
+        {"an exception reply in two pieces", {FakeReply(part(refused, 0, 2), 0), FakeReply(part(refused, 2, 5), 10)},
+         false, {3000, 3000}},
+        {"the rest never comes", {FakeReply(part(echo, 0, 6), 500)}, false, {3000, 2500}},
+        {"the rest after the wait", {FakeReply(part(echo, 0, 6), 3000), FakeReply(part(echo, 6, 8), 10)}, false,
+         {3000}},
+    };
+    for (const EchoPiecesCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        CFakeSerialLine pieces;
+        pieces.replies.assign(c.pieces.begin(), c.pieces.end());
+        pieces.Install();
+        ConfigureWrite(13);
+        EXPECT_EQ(rtu.WriteWithRetries(6, 1), c.bOk);
+        EXPECT_EQ(pieces.requests.size(), 1u);
+        std::vector<std::uint32_t> waits;
+        for (const SerialTimeouts& t : pieces.timeouts) {
+            EXPECT_EQ(t.nReadInterval, kSerialMaxTimeout);
+            EXPECT_EQ(t.nReadTotalMultiplier, kSerialMaxTimeout);
+            waits.push_back(t.nReadTotalConstant);
+        }
+        EXPECT_EQ(waits, c.waits);
+        EXPECT_EQ(pieces.nOpenPorts, 0);
+    }
+    line.Install();
+}
+
+TEST_F(RtuMasterTest, ReadTakesItsReplyInOneRead)
+{
+    // The read's own time-outs wait for the whole reply; a reply cut short
+    // by a long gap is not read on.
+    ConfigureRead(8, 1);
+    line.replies.push_back(WithModbusCrc({0xFF, 0x03, 0x02, 0x00, 0x4A}));
+    line.replies.front().bytes.resize(4);
+    line.replies.push_back(Bytes{0x4A});
+    EXPECT_FALSE(rtu.RunReadTransaction());
+    EXPECT_EQ(line.CountEvents("read"), 1);
 }
 
 TEST_F(RtuMasterTest, LongReplyFills125SlotsOnly)

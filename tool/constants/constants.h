@@ -11,7 +11,6 @@
 #include "tool/constants/help.h"
 #include "tool/constants/io.h"
 #include "tool/constants/messages.h"
-#include "tool/constants/modbus.h"
 #include "tool/constants/net_status.h"
 #include "tool/constants/settings.h"
 #include "tool/constants/status.h"
