@@ -17,8 +17,9 @@ constexpr int kInputQueueBytes = 32768;
 constexpr int kOutputQueueBytes = 9216;
 constexpr int kPauseAfterFailedRead = 10;
 
-// A read waits for the whole reply (160 ms gap ends it); a write returns
-// what is queued, or waits up to 3 s for the first byte.
+// A read waits for the whole reply (160 ms gap ends it); a write's first
+// read returns what is queued, or waits up to 3 s for the first byte, and
+// GatherWriteReply reads on within those 3 s.
 constexpr std::uint32_t kWriteReplyWait = 3000;
 constexpr SerialTimeouts kReadTimeouts = {160, 20, 360, 20, 200};
 constexpr SerialTimeouts kWriteTimeouts = {kSerialMaxTimeout, kSerialMaxTimeout, kWriteReplyWait, 100, 0};

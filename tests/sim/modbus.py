@@ -31,9 +31,16 @@ def rtu_request(unit, function, address, word):
                     + word.to_bytes(2, "big"))
 
 
+def mbap_frame(tid, unit, pdu):
+    """A Modbus/TCP frame: transaction id (2 bytes), protocol 0, the length
+    of what follows, the unit and the PDU."""
+    return tid + b"\0\0" + (len(pdu) + 1).to_bytes(2, "big") + bytes([unit & 0xFF]) + pdu
+
+
 def tcp_request(unit, function, address, word, tid=0):
-    return (tid.to_bytes(2, "big") + b"\x00\x00\x00\x06" + bytes([unit & 0xFF, function & 0xFF])
-            + address.to_bytes(2, "big") + word.to_bytes(2, "big"))
+    """A 12-byte Modbus/TCP request (as the tool's TCP master builds it)."""
+    return mbap_frame(tid.to_bytes(2, "big"), unit,
+                      bytes([function & 0xFF]) + address.to_bytes(2, "big") + word.to_bytes(2, "big"))
 
 
 class Answer:

@@ -204,18 +204,12 @@ class TcpServer:
         if answer.is_fault("transaction_id"):
             tid = answer.param("tid").to_bytes(2, "big")
         reply_unit = answer.param("unit") if answer.is_fault("wrong_unit") else unit
-        frame = mbap_frame(tid, reply_unit, answer.pdu)
+        frame = modbus.mbap_frame(tid, reply_unit, answer.pdu)
         if answer.is_fault("short_frame"):
             # A gateway's malformed frame with the good one right behind it.
-            frame = mbap_frame(tid, reply_unit, answer.pdu[:answer.param("keep")]) + frame
+            frame = modbus.mbap_frame(tid, reply_unit, answer.pdu[:answer.param("keep")]) + frame
         modbus.deliver(answer, frame, conn.sendall, lambda: True)
         return True
-
-
-def mbap_frame(tid, unit, pdu):
-    """A frame: transaction id (2 bytes), protocol 0, the length of what
-    follows, the unit and the PDU."""
-    return tid + b"\0\0" + (len(pdu) + 1).to_bytes(2, "big") + bytes([unit & 0xFF]) + pdu
 
 
 def _close_quietly(sock):
